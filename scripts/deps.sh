@@ -1,5 +1,5 @@
 # Sourced by scripts/play and scripts/test: installs the Debian packages the build needs.
-CORV_PACKAGES="build-essential cmake pkg-config libsdl2-dev libexpat1-dev libvorbis-dev libstb-dev libsimpleini-dev libcairo2-dev fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev"
+CORV_PACKAGES="build-essential cmake pkg-config libsdl2-dev libexpat1-dev libvorbis-dev libstb-dev libsimpleini-dev libcairo2-dev fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev"
 
 corv_install_deps() {
     local missing=""
