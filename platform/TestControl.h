@@ -6,7 +6,13 @@
 #include <vector>
 #include "HGE.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace hgeTest {
+
+// Every control back to its default (real time, no limit, clock seeds, no capture, no file folder).
+void ResetAll();
 
 // Every frame reports this delta (seconds) instead of the measured one; 0 = real time.
 void SetFixedDelta(float dt);
@@ -16,6 +22,12 @@ void SetFrameLimit(int frames);
 void SeedAll(unsigned seed);
 // No frame-rate sleeping (tests run as fast as they can).
 void SetNoFrameCap(bool on);
+// Keep a copy of every finished frame for ReadPixels (costs a read-back per frame).
+void SetCaptureFrames(bool on);
+// Log and ini file names set through System_SetState are placed in this game
+// folder ("testtmp\case1" turns "app.log" into "testtmp\case1\app.log"),
+// so parallel tests never share them; "" = off.
+void SetFileFolder(const char* gameDir);
 
 // Input through SDL's own event queue; positions are logical screen pixels.
 void PushMouseMove(float x, float y);
@@ -23,14 +35,22 @@ void PushMouseButton(int hgeButton, bool down);  // HGEK_LBUTTON / HGEK_RBUTTON
 void PushKey(int hgeKey, bool down);             // Windows virtual-key code
 void PushText(const char* utf8);
 void PushQuit();                                  // a window-close request
+void PushFocus(bool gained);                      // the window gains / loses the keyboard focus
 
 // Runs exactly `frames` frames of the loop (pumping events, frame and render
 // callbacks); returns false when the frame callback ended the loop earlier.
 bool RunFrames(int frames);
 
-// The last finished frame as ARGB pixels, row-major, logical size.
+// The last finished frame as ARGB pixels, row-major, logical size (what is
+// drawn so far when no frame was captured yet).
 bool ReadPixels(std::vector<DWORD>& pixels, int& width, int& height);
 DWORD PixelAt(const std::vector<DWORD>& pixels, int width, int x, int y);
-bool SavePNG(const std::string& path);
+bool SavePNG(const std::string& path);  // file-system path (not a game path)
+
+// SDL objects behind the layer, for comparisons with plain SDL drawing (null when none).
+SDL_Renderer* Renderer();
+SDL_Texture* TextureOf(HTEXTURE tex);  // uploaded first when needed
+// Name of the SDL renderer in use ("software", "opengl", ...), "" before System_Initiate.
+const char* RendererName();
 
 }  // namespace hgeTest

@@ -1,0 +1,177 @@
+// Textures: the CPU copy is kept for Lock and for uploads whenever a renderer
+// exists (textures may be made before the window opens, and survive its reopening).
+#include "HGEImpl.h"
+
+#include <cstring>
+#include "GamePath.h"
+
+HTEXTURE HGEImpl::AddTexture(std::unique_ptr<HGETexture> t)
+{
+    HTEXTURE h = nextTexture++;
+    textures[h] = std::move(t);
+    return h;
+}
+
+bool HGEImpl::Upload(HGETexture& t)
+{
+    if (!renderer)
+        return false;
+    if (!t.sdl) {
+        t.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+        if (!t.sdl) {
+            std::string line = std::string("Can't create texture: ") + SDL_GetError();
+            Log(line.c_str());
+            return false;
+        }
+        SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+        t.modR = t.modG = t.modB = t.modA = 255;
+        t.blend = SDL_BLENDMODE_BLEND;
+        t.scaleMode = -1;
+        t.dirty = true;
+    }
+    if (t.dirty) {
+        SDL_UpdateTexture(t.sdl, nullptr, t.pixels.data(), t.w * 4);
+        t.dirty = false;
+    }
+    return true;
+}
+
+SDL_Texture* HGEImpl::Silhouette(HGETexture& t)
+{
+    if (!renderer)
+        return nullptr;
+    if (!t.silhouette) {
+        t.silhouette = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+        if (!t.silhouette)
+            return nullptr;
+        SDL_SetTextureBlendMode(t.silhouette, SDL_BLENDMODE_ADD);
+        t.silhouetteDirty = true;
+    }
+    if (t.silhouetteDirty) {
+        std::vector<DWORD> white(t.pixels.size());
+        for (size_t i = 0; i < white.size(); ++i)
+            white[i] = t.pixels[i] | 0x00FFFFFF;
+        SDL_UpdateTexture(t.silhouette, nullptr, white.data(), t.w * 4);
+        t.silhouetteDirty = false;
+    }
+    return t.silhouette;
+}
+
+void HGEImpl::DropGpuTextures()
+{
+    for (auto& kv : textures) {
+        HGETexture& t = *kv.second;
+        if (t.sdl)
+            SDL_DestroyTexture(t.sdl);
+        if (t.silhouette)
+            SDL_DestroyTexture(t.silhouette);
+        t.sdl = t.silhouette = nullptr;
+        t.dirty = t.silhouetteDirty = true;
+    }
+}
+
+HTEXTURE HGE::Texture_Create(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > HGE_MAX_TEXTURE_SIDE || height > HGE_MAX_TEXTURE_SIDE) {
+        System_Log("Texture_Create: bad size %dx%d", width, height);
+        return 0;
+    }
+    auto t = std::make_unique<HGETexture>();
+    t->w = width;
+    t->h = height;
+    t->pixels.assign(size_t(width) * size_t(height), 0);
+    return m_pImpl->AddTexture(std::move(t));
+}
+
+HTEXTURE HGE::Texture_Load(const char* filename, DWORD size, bool /*bMipmap*/)
+{
+    // With a size, `filename` points at the file's bytes already in memory.
+    const unsigned char* data = nullptr;
+    void* owned = nullptr;
+    DWORD len = size;
+    if (size) {
+        data = reinterpret_cast<const unsigned char*>(filename);
+    } else {
+        owned = Resource_Load(filename, &len);
+        data = static_cast<const unsigned char*>(owned);
+    }
+    auto t = std::make_unique<HGETexture>();
+    std::string why;
+    bool ok = data && hgeDecodeImage(data, len, t->pixels, t->w, t->h, why);
+    if (owned)
+        Resource_Free(owned);
+    if (!ok) {
+        if (size)
+            System_Log("Can't load texture from memory: %s", why.c_str());
+        else
+            System_Log("Can't load texture: %s%s%s", filename ? filename : "(null)", why.empty() ? "" : ": ",
+                       why.c_str());
+        return 0;
+    }
+    return m_pImpl->AddTexture(std::move(t));
+}
+
+void HGE::Texture_Free(HTEXTURE tex)
+{
+    HGEImpl& s = *m_pImpl;
+    auto it = s.textures.find(tex);
+    if (it == s.textures.end() || tex == s.white)
+        return;
+    HGETexture& t = *it->second;
+    if (s.batchOwner == &t) {
+        s.Flush();
+        s.DiscardBatch();
+    }
+    if (t.sdl)
+        SDL_DestroyTexture(t.sdl);
+    if (t.silhouette)
+        SDL_DestroyTexture(t.silhouette);
+    s.textures.erase(it);
+    s.lastTex = nullptr;
+    s.lastTexHandle = 0;
+}
+
+int HGE::Texture_GetWidth(HTEXTURE tex, bool /*bOriginal*/)
+{
+    HGETexture* t = m_pImpl->Tex(tex);
+    return t ? t->w : 0;
+}
+
+int HGE::Texture_GetHeight(HTEXTURE tex, bool /*bOriginal*/)
+{
+    HGETexture* t = m_pImpl->Tex(tex);
+    return t ? t->h : 0;
+}
+
+DWORD* HGE::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height)
+{
+    HGETexture* t = m_pImpl->Tex(tex);
+    if (!t || t->locked)
+        return nullptr;
+    if (width == 0 && height == 0) {
+        left = top = 0;
+        width = t->w;
+        height = t->h;
+    }
+    if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->w || top + height > t->h)
+        return nullptr;
+    // Pending quads drawn with the old pixels go out first.
+    if (!bReadOnly && m_pImpl->batchOwner == t)
+        m_pImpl->Flush();
+    t->locked = true;
+    t->lockWrite = !bReadOnly;
+    return t->pixels.data() + size_t(top) * size_t(t->w) + size_t(left);
+}
+
+void HGE::Texture_Unlock(HTEXTURE tex)
+{
+    HGETexture* t = m_pImpl->Tex(tex);
+    if (!t || !t->locked)
+        return;
+    t->locked = false;
+    if (t->lockWrite) {
+        t->dirty = true;
+        t->silhouetteDirty = true;
+    }
+    t->lockWrite = false;
+}
