@@ -1,5 +1,8 @@
 // A frame animation: frames left to right from (x, y), wrapping to the next row
-// of height h at the texture's right edge.
+// of height h at the texture's right edge (the next rows start at the texture's
+// left edge). Modes: FWD or REV, PINGPONG (turns at the ends), LOOP (else it
+// stops on the last frame it shows: the end frame, or the start frame after a
+// ping-pong). Default FWD|LOOP, not playing, frame 0.
 #pragma once
 
 #include "hgeSprite.h"

@@ -2,7 +2,11 @@
 //   [HGEFONT]
 //   Bitmap=<image file beside the .fnt>
 //   Char="c",x,y,w,h,pre,post     or     Char=HH,x,y,w,h,pre,post   (HH = hex code)
-// Characters are single bytes (Latin-1). Lines are separated by '\n'.
+// Characters are single bytes (Latin-1). Lines are separated by '\n'. x, y, w, h
+// is the glyph's rectangle in the bitmap; pre and post are pixels added before and
+// after it. The line height is the tallest glyph. A byte without a glyph is drawn
+// as '?' when the font has one, else skipped. A file that can't be read, lacks the
+// [HGEFONT] line or whose bitmap can't be loaded gives an empty font (draws nothing).
 #pragma once
 
 #include "hgeSprite.h"
@@ -21,7 +25,8 @@ public:
     explicit hgeFont(const char* filename, bool bMipmap = false);
     ~hgeFont();
 
-    // Top of the first line at y; each line of a multi-line text aligned on its own. Null text draws nothing.
+    // Top of the first line at y; each line of a multi-line text aligned on its own
+    // (the vertical bits are for printfb). Null text draws nothing.
     void Render(float x, float y, int align, const char* string);
     void printf(float x, float y, int align, const char* format, ...) __attribute__((format(printf, 5, 6)));
     // Word-wrapped into the box (x, y, w, h) with the given alignment.

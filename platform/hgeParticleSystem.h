@@ -23,7 +23,14 @@
 //   124  nBlend               int    blend mode of the particle sprite (-1 = keep the sprite's)
 //
 // Direction: 0 points up the screen, angles grow clockwise (so pi/2 is right).
-// A missing or short file, or a null sprite, gives an inert system (0 alive, draws nothing).
+// With bRelative the direction is taken from the emitter's motion instead: 0
+// points back along the way it came, so a moving emitter leaves a trail.
+// A missing file, a file of any other size than 128 bytes, one holding a value
+// that is not a finite number or lies beyond +-1e6, or a null sprite gives an
+// inert system (0 alive, draws nothing); the file's fault is logged.
+// Particles are made by Update only, so a freshly fired system has no live
+// particle until its next update; the system's lifetime counts from the fire,
+// and once it has passed no new particles come (the live ones run out).
 #pragma once
 
 #include "hgeSprite.h"
@@ -64,6 +71,7 @@ public:
     hgeParticleSystem(const char* filename, hgeSprite* sprite);
     hgeParticleSystem(const hgeParticleSystemInfo* psi);
     hgeParticleSystem(const hgeParticleSystem& ps);
+    hgeParticleSystem& operator=(const hgeParticleSystem& ps);
     ~hgeParticleSystem();
 
     void Render();  // screen coordinates
@@ -82,7 +90,7 @@ public:
     void GetPosition(float* x, float* y) const { *x = m_fLocX; *y = m_fLocY; }
     bool IsInert() const { return info.sprite == 0; }
 
-    // Reads a .psi file into info (sprite left as it was); false for a missing or short file.
+    // Reads a .psi file into info (sprite left as it was); false (info untouched) for a missing or bad file.
     static bool LoadInfo(const char* filename, hgeParticleSystemInfo* out);
     // Writes info as a .psi file (used by the data generator and tests).
     static bool SaveInfo(const char* filename, const hgeParticleSystemInfo* in);
@@ -95,6 +103,7 @@ private:
         float size, sizeDelta;
         hgeColorRGB col, colDelta;
         float age, terminalAge;
+        float angle;  // spin integrated over the particle's life
     };
 
     hgeParticleSystem();

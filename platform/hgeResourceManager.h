@@ -9,7 +9,13 @@
 //   Particle name { filename=data\Particle\x.psi  sprite=name  fps=50  resgroup=1 }
 //   StringTable name { filename=data\Text\x.txt  resgroup=1 }
 //
-// Keys are case-insensitive; the block name is the lookup name (exact, case-sensitive).
+// Keys and type words are case-insensitive; the block name is the lookup name
+// (exact, case-sensitive; a name given twice for one type keeps the first block).
+// Values hold no blanks unless quoted ("a b"); a comma list may have blanks after
+// its commas. Include paths are game paths like every filename; an include that
+// is missing, nests deeper than 16 or comes back to a script being read is logged
+// and skipped. Sprite rect defaults to the whole texture; no texture key = an
+// untextured quad. Particle sprite= names a Sprite (or Animation) block.
 // blendmode words: COLORMUL COLORADD ALPHABLEND ALPHAADD ZWRITE NOZWRITE (joined with ',').
 // Animation mode words: FORWARD REVERSE PINGPONG NOPINGPONG LOOP NOLOOP.
 // Unknown block types are skipped with a log line. Resources load on first use
@@ -54,8 +60,17 @@ private:
 
     void Parse(const char* scriptname, int depth);
     Resource* Find(int type, const char* name);
+    // Loads a resource if it is not loaded yet; false when it can't be loaded.
+    bool Load(Resource* res);
+    void Unload(Resource* res);
+    // A loaded sprite or animation whose texture was purged gets it back.
+    void RefreshTexture(Resource* res);
+    // The resource of a lookup: known, or logged once as unknown.
+    Resource* Lookup(int type, const char* name);
 
     HGE* m_pHGE;
     std::vector<std::unique_ptr<Resource>> m_Resources;
     std::map<std::pair<int, std::string>, Resource*> m_ByName;
+    std::vector<std::string> m_IncludeStack;  // mapped paths of the scripts being read
+    std::map<std::pair<int, std::string>, bool> m_Reported;  // unknown names already logged
 };

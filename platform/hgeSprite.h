@@ -1,4 +1,7 @@
 // A textured (or plain) quad cut from a texture region, drawn around its hot spot.
+// New sprites are opaque white, blend mode BLEND_DEFAULT, hot spot (0, 0).
+// SetFlip mirrors the picture inside the quad; with bHotSpot the hot spot is
+// mirrored too, so the sprite turns over about its hot spot.
 #pragma once
 
 #include "HGE.h"
@@ -9,6 +12,7 @@ public:
     // tex 0 = untextured quad drawn in its vertex colour.
     hgeSprite(HTEXTURE tex, float x, float y, float w, float h);
     hgeSprite(const hgeSprite& spr);
+    hgeSprite& operator=(const hgeSprite& spr);
     virtual ~hgeSprite();
 
     void Render(float x, float y);
@@ -45,4 +49,8 @@ protected:
     float m_fTexW, m_fTexH;  // texture size in pixels (1 for untextured)
     float m_fHotX, m_fHotY;
     bool m_bFlipX, m_bFlipY, m_bFlipHotSpot;
+    float m_fRegW, m_fRegH;  // size of the sampled region (differs from the drawn size after SetTextureRect(..., false))
+
+    // Texture coordinates of the four corners from the region, the texture size and the flips.
+    void UpdateTexCoords();
 };
