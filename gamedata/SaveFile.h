@@ -1,0 +1,73 @@
+// Byte-level access to the save files: little-endian, unaligned fields, fixed
+// zero-terminated name fields. The reader knows how many bytes are left, so a
+// count read from the file can be checked before anything is allocated from it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace CORVFramework {
+
+class CSaveReader {
+public:
+    // Reads `f` from its current position to its end (the file stays open and owned by the caller).
+    explicit CSaveReader(std::FILE* f);
+
+    bool ReadBytes(void* dst, size_t n);
+    bool ReadU8(uint8_t& v);
+    bool ReadInt32(int32_t& v);
+    bool ReadFloat(float& v);
+    // A fixed text field of `size` bytes: the text stops at the first zero or the field's end.
+    bool ReadName(std::string& out, size_t size);
+    // The same into a char array of `size` bytes, always zero-terminated (at most size-1 characters).
+    bool ReadText(char* dst, size_t size);
+    bool Skip(size_t n);
+
+    // Bytes left before the end of the file.
+    int64_t Remaining() const { return m_nRemaining; }
+    // True when `count` entries of at least `bytesEach` bytes can still be in the file.
+    bool CanHold(int64_t count, int64_t bytesEach) const;
+    // True once any read came up short; every later read fails too.
+    bool Failed() const { return m_bFailed; }
+
+private:
+    std::FILE* m_pFile;
+    int64_t m_nRemaining;
+    bool m_bFailed;
+};
+
+class CSaveWriter {
+public:
+    explicit CSaveWriter(std::FILE* f);
+
+    bool WriteBytes(const void* src, size_t n);
+    bool WriteU8(uint8_t v);
+    bool WriteInt32(int32_t v);
+    bool WriteFloat(float v);
+    // `text` cut to size-1 bytes, zero-terminated, the rest of the field zero-filled.
+    bool WriteName(const std::string& text, size_t size);
+    // A char array field: its text up to the first zero, written as WriteName does.
+    bool WriteText(const char* text, size_t size);
+    bool WriteZeros(size_t n);
+
+    bool Failed() const { return m_bFailed; }
+    int64_t Written() const { return m_nWritten; }
+
+private:
+    std::FILE* m_pFile;
+    int64_t m_nWritten;
+    bool m_bFailed;
+};
+
+// Writes a file safely: `body` writes into a temporary file beside `fsPath`;
+// only when every write, the flush and the close succeeded is it renamed over
+// `fsPath`. On any failure the temporary file is removed, the old file is left
+// as it was and false is returned. `fsPath` is a file-system path.
+bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body);
+
+// Copies a file byte for byte (through a temporary file); false on any failure.
+bool CopyFileSafely(const std::string& fromFsPath, const std::string& toFsPath);
+
+}  // namespace CORVFramework
