@@ -85,6 +85,7 @@ void HGEImpl::Flush()
         SetTexState(*batchOwner, batchTex, 255, 255, 255, 255, batchBlend);
     SDL_RenderGeometry(renderer, batchTex, batchVerts.data(), int(batchVerts.size()), batchIdx.data(),
                        int(batchIdx.size()));
+    stats.geometryCalls++;
     batchVerts.clear();
     batchIdx.clear();
 }
@@ -107,6 +108,7 @@ void HGEImpl::QueueGeometry(HGETexture& owner, SDL_Texture* sdl, SDL_BlendMode m
         batchBlend = mode;
     }
     int base = int(batchVerts.size());
+    stats.geometryPrims++;
     for (int i = 0; i < n; ++i) {
         SDL_Vertex sv;
         sv.position.x = v[i].x;
@@ -216,6 +218,7 @@ void HGEImpl::DrawQuad(const hgeQuad& q)
             SDL_SetRenderDrawBlendMode(renderer, mode);
             SDL_SetRenderDrawColor(renderer, r, g, b, a);
             SDL_RenderFillRectF(renderer, &dst);
+            stats.fills++;
             return;
         }
         t = Tex(white);
@@ -248,10 +251,13 @@ void HGEImpl::DrawQuad(const hgeQuad& q)
     }
 
     auto copy = [&](SDL_Texture* tex) {
-        if (flip == 0 && angle == 0)
+        if (flip == 0 && angle == 0) {
             SDL_RenderCopyF(renderer, tex, &src, &dst);
-        else
+            stats.copies++;
+        } else {
             SDL_RenderCopyExF(renderer, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+            stats.rotatedCopies++;
+        }
     };
     if (colorAdd) {
         SetTexState(*t, t->sdl, 255, 255, 255, a, mode);

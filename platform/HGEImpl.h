@@ -133,6 +133,10 @@ public:
     HGETexture* batchOwner = nullptr;
     SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
     bool clipEmpty = false;  // the clip area lies off the screen: draw nothing
+    // SDL calls made per path, for tests and measurements.
+    struct Stats {
+        long copies = 0, rotatedCopies = 0, fills = 0, geometryCalls = 0, geometryPrims = 0;
+    } stats;
     void Flush();
     void DiscardBatch();
     void SetTexState(HGETexture& t, SDL_Texture* sdl, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);

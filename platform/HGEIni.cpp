@@ -5,6 +5,7 @@
 
 // Plain bytes in, plain bytes out: the file's text is taken as it is.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <sys/stat.h>
 #include <unistd.h>

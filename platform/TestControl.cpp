@@ -225,6 +225,21 @@ SDL_Texture* TextureOf(HTEXTURE tex)
     return t->sdl;
 }
 
+DrawStats GetDrawStats()
+{
+    HGEImpl* s = Impl();
+    if (!s)
+        return DrawStats{0, 0, 0, 0, 0};
+    return DrawStats{s->stats.copies, s->stats.rotatedCopies, s->stats.fills, s->stats.geometryCalls,
+                     s->stats.geometryPrims};
+}
+
+void ResetDrawStats()
+{
+    if (HGEImpl* s = Impl())
+        s->stats = HGEImpl::Stats();
+}
+
 const char* RendererName()
 {
     HGEImpl* s = Impl();

@@ -50,6 +50,16 @@ bool SavePNG(const std::string& path);  // file-system path (not a game path)
 // SDL objects behind the layer, for comparisons with plain SDL drawing (null when none).
 SDL_Renderer* Renderer();
 SDL_Texture* TextureOf(HTEXTURE tex);  // uploaded first when needed
+// SDL calls the quad drawing has made since the last reset, by path.
+struct DrawStats {
+    long copies;         // SDL_RenderCopyF
+    long rotatedCopies;  // SDL_RenderCopyExF
+    long fills;          // SDL_RenderFillRectF
+    long geometryCalls;  // SDL_RenderGeometry calls (batches)
+    long geometryPrims;  // quads and triangles that went into them
+};
+DrawStats GetDrawStats();
+void ResetDrawStats();
 // Name of the SDL renderer in use ("software", "opengl", ...), "" before System_Initiate.
 const char* RendererName();
 
