@@ -109,7 +109,7 @@ TEST_F(SpriteTest, TextureRegionAndFlipsPickTheRightQuarter)
 {
     hge->System_SetState(HGE_TEXTUREFILTER, false);
     HTEXTURE tex = Quarters();
-    const DWORD green = ARGB(255, 0, 255, 0), blue = ARGB(255, 0, 0, 255), white = 0xFFFFFFFF;
+    const DWORD green = ARGB(255, 0, 255, 0), white = 0xFFFFFFFF;
     {
         // The top half, drawn 4 times as large: its left half red, its right half green.
         hgeSprite top(tex, 0, 0, 16, 8);
