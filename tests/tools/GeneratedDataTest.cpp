@@ -231,6 +231,42 @@ TEST_F(GeneratedData, FrameworkResourcesAreThereWithTheirLayout)
     }
 }
 
+// Names the game code looks up, by the kind of lookup it makes.
+TEST_F(GeneratedData, EveryNameTheGameLooksUpIsScripted)
+{
+    std::vector<std::pair<std::string, std::string>> wanted = {
+        {"Texture", "Arrow"},      {"Sprite", "Columns"},   {"Sprite", "Heart"},  {"Sprite", "HeartBig"},
+        {"Sprite", "Puzzle"},      {"Sprite", "PuzzleBig"}, {"Sprite", "Money"},  {"Sprite", "Clock"},
+        {"Sprite", "ClockScale"},  {"Sprite", "Part01"},    {"Sprite", "Part02"},
+    };
+    for (int i = 1; i <= 7; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Jewel%02d", i);
+        wanted.push_back({"Sprite", name});
+    }
+    for (const auto& [type, name] : wanted)
+        EXPECT_NE(Find(type, name), nullptr) << type << " " << name;
+
+    for (const char* psi : {"trail02.psi", "trail01r.psi"})
+        EXPECT_TRUE(Exists(kBuild + "/data/Particle/" + psi)) << psi;
+}
+
+// The clock clips its bar to 126 x 32 pixels from 63 left and 16 up of where
+// it draws "ClockScale"; the hint arrow cuts its shaft and head from "Arrow".
+TEST_F(GeneratedData, ClockBarAndArrowMatchTheRegionsCutInCode)
+{
+    const Block* bar = Find("Sprite", "ClockScale");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->keys.at("rect"), "0,0,126,32");
+    EXPECT_EQ(bar->keys.at("hotspot"), "63,16");
+    const Block* arrow = Find("Texture", "Arrow");
+    ASSERT_NE(arrow, nullptr);
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(OnDisk(arrow->keys.at("filename")), &w, &h));
+    EXPECT_GE(w, 64);
+    EXPECT_GE(h, 32);
+}
+
 TEST_F(GeneratedData, FontsCoverThePrintableCodePageInsideTheirAtlas)
 {
     struct Expect {

@@ -617,3 +617,113 @@ void Starfish(cairo_t* cr, double cx, double cy, double r, double rot, const Rgb
 }
 
 }  // namespace draw
+
+namespace draw {
+
+void PolyPath(cairo_t* cr, const std::vector<Pt>& pts)
+{
+    cairo_new_sub_path(cr);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (i == 0)
+            cairo_move_to(cr, pts[i].x, pts[i].y);
+        else
+            cairo_line_to(cr, pts[i].x, pts[i].y);
+    }
+    cairo_close_path(cr);
+}
+
+void HeartPath(cairo_t* cr, double cx, double cy, double size)
+{
+    double s = size / 2;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx, cy + s * 0.95);
+    cairo_curve_to(cr, cx - s * 0.35, cy + s * 0.6, cx - s * 1.0, cy + s * 0.2, cx - s * 1.0, cy - s * 0.3);
+    cairo_curve_to(cr, cx - s * 1.0, cy - s * 0.8, cx - s * 0.45, cy - s * 1.0, cx, cy - s * 0.55);
+    cairo_curve_to(cr, cx + s * 0.45, cy - s * 1.0, cx + s * 1.0, cy - s * 0.8, cx + s * 1.0, cy - s * 0.3);
+    cairo_curve_to(cr, cx + s * 1.0, cy + s * 0.2, cx + s * 0.35, cy + s * 0.6, cx, cy + s * 0.95);
+    cairo_close_path(cr);
+}
+
+void PuzzlePath(cairo_t* cr, double cx, double cy, double size)
+{
+    // A square body of side b with a knob on two sides and a socket on the others.
+    double b = size * 0.68, h = b / 2, k = b * 0.17;
+    double x0 = cx - h - size * 0.105, y0 = cy - h + size * 0.105;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x0, y0);
+    // Top edge with a knob.
+    cairo_line_to(cr, x0 + b * 0.36, y0);
+    cairo_arc(cr, x0 + b * 0.5, y0 - k * 0.85, k, M_PI * 0.72, M_PI * 2.28);
+    cairo_line_to(cr, x0 + b, y0);
+    // Right edge with a knob.
+    cairo_line_to(cr, x0 + b, y0 + b * 0.36);
+    cairo_arc(cr, x0 + b + k * 0.85, y0 + b * 0.5, k, M_PI * 1.22, M_PI * 2.78);
+    cairo_line_to(cr, x0 + b, y0 + b);
+    // Bottom edge with a socket.
+    cairo_line_to(cr, x0 + b * 0.64, y0 + b);
+    cairo_arc_negative(cr, x0 + b * 0.5, y0 + b - k * 0.85, k, M_PI * 0.28, M_PI * -1.28 + 2 * M_PI);
+    cairo_line_to(cr, x0, y0 + b);
+    // Left edge with a socket.
+    cairo_line_to(cr, x0, y0 + b * 0.64);
+    cairo_arc_negative(cr, x0 + k * 0.85, y0 + b * 0.5, k, M_PI * 0.78, M_PI * -0.78 + 2 * M_PI);
+    cairo_close_path(cr);
+}
+
+void Gem(cairo_t* cr, const std::vector<Pt>& outline, double cx, double cy, double tableScale, const Rgba& base)
+{
+    const size_t n = outline.size();
+    std::vector<Pt> table(n);
+    for (size_t i = 0; i < n; ++i)
+        table[i] = Pt{cx + (outline[i].x - cx) * tableScale, cy + (outline[i].y - cy) * tableScale - 1.0};
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double light = std::atan2(-0.8, -0.6);
+    for (size_t i = 0; i < n; ++i) {
+        const Pt& a = outline[i];
+        const Pt& b = outline[(i + 1) % n];
+        double ang = std::atan2((a.y + b.y) / 2 - cy, (a.x + b.x) / 2 - cx);
+        double lit = (std::cos(ang - light) + 1) / 2;
+        cairo_new_path(cr);
+        PolyPath(cr, {a, b, table[(i + 1) % n], table[i]});
+        SetColor(cr, Mix(Darken(base, 0.5), Lighten(base, 0.5), lit));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.8);
+        SetColor(cr, Rgba{1, 1, 1, 0.3 * base.a});
+        cairo_stroke(cr);
+    }
+    double minX = cx, minY = cy, maxX = cx, maxY = cy;
+    for (const Pt& p : table) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    cairo_new_path(cr);
+    PolyPath(cr, table);
+    FillWith(cr, Linear(minX, minY, maxX, maxY, {{0, Lighten(base, 0.6)}, {0.5, Lighten(base, 0.15)}, {1, base}}));
+    cairo_new_path(cr);
+    PolyPath(cr, outline);
+    SetColor(cr, Darken(base, 0.65));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    Sparkle(cr, minX + (maxX - minX) * 0.3, minY + (maxY - minY) * 0.3, std::max(2.0, (maxX - minX) * 0.22), 0.9);
+}
+
+void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha)
+{
+    cairo_save(cr);
+    Glow(cr, cx, cy, r * 0.6, Rgba{1, 1, 1, 0.8 * alpha});
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy - r);
+    cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.1, cx + r * 0.1, cy - r * 0.1, cx + r, cy);
+    cairo_curve_to(cr, cx + r * 0.1, cy + r * 0.1, cx + r * 0.1, cy + r * 0.1, cx, cy + r);
+    cairo_curve_to(cr, cx - r * 0.1, cy + r * 0.1, cx - r * 0.1, cy + r * 0.1, cx - r, cy);
+    cairo_curve_to(cr, cx - r * 0.1, cy - r * 0.1, cx - r * 0.1, cy - r * 0.1, cx, cy - r);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace draw

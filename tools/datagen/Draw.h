@@ -97,6 +97,21 @@ void Coral(cairo_t* cr, double x, double y, double height, const Rgba& col, uint
 // A five-armed starfish.
 void Starfish(cairo_t* cr, double cx, double cy, double r, double rot, const Rgba& base);
 
+// A point, for outlines given as lists.
+struct Pt {
+    double x, y;
+};
+// Adds a closed polygon through the points.
+void PolyPath(cairo_t* cr, const std::vector<Pt>& pts);
+// Adds a heart outline `size` pixels wide centred on (cx, cy).
+void HeartPath(cairo_t* cr, double cx, double cy, double size);
+// Adds a jigsaw-piece outline (knobs right and top, sockets left and bottom).
+void PuzzlePath(cairo_t* cr, double cx, double cy, double size);
+// A cut gem: facets between the outline and a smaller table, lit from the top left.
+void Gem(cairo_t* cr, const std::vector<Pt>& outline, double cx, double cy, double tableScale, const Rgba& base);
+// A four-pointed glint.
+void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
+
 // A TrueType font read with stb_truetype, sized by its em in pixels.
 class Ttf {
 public:

@@ -1,5 +1,6 @@
 // Framework art: the mouse pointer, the three-state button, the dialog panels,
 // the glow, the rising-bubble preset, and the first-run settings file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
