@@ -235,8 +235,10 @@ struct Lexer {
             return true;
         }
         const char* s = p;
-        while (p < end && !strchr(" \t\r\n{}=;\"", *p))
+        while (p < end && *p != '\0' && !strchr(" \t\r\n{}=;\"", *p))
             p++;
+        if (p == s)
+            p++;  // a byte that fits nowhere (a zero byte) is a token of its own
         tok.assign(s, p);
         return true;
     }
@@ -311,7 +313,7 @@ void hgeResourceManager::Parse(const char* scriptname, int depth)
         return;
     }
     if (std::find(m_IncludeStack.begin(), m_IncludeStack.end(), mapped) != m_IncludeStack.end()) {
-        m_pHGE->System_Log("Resource script %s includes itself, include skipped", scriptname);
+        m_pHGE->System_Log("Resource script %s is already being read: include loop, skipped", scriptname);
         return;
     }
     DWORD size = 0;
