@@ -31,10 +31,12 @@ inline SDL_BlendMode ModeOf(int blend)
 
 inline bool Whole(float v, int& out)
 {
-    float r = std::round(v);
-    if (std::fabs(v - r) > 1e-3f)
+    if (!(v > -1e6f && v < 1e6f))
         return false;
-    out = int(r);
+    int i = int(v >= 0 ? v + 0.5f : v - 0.5f);
+    if (std::fabs(v - float(i)) > 1e-3f)
+        return false;
+    out = i;
     return true;
 }
 
@@ -188,27 +190,34 @@ void HGEImpl::DrawQuad(const hgeQuad& q)
     // The shape: a rectangle (any angle, possibly mirrored)?
     float e1x = v[1].x - v[0].x, e1y = v[1].y - v[0].y;  // along the top edge
     float e2x = v[3].x - v[0].x, e2y = v[3].y - v[0].y;  // down the left edge
-    float len1 = std::sqrt(e1x * e1x + e1y * e1y), len2 = std::sqrt(e2x * e2x + e2y * e2y);
-    if (len1 < 1e-4f || len2 < 1e-4f) {
-        if (std::fabs(e1x * e2y - e1y * e2x) < 1e-6f && std::fabs(v[2].x - v[0].x) < 1e-4f &&
-            std::fabs(v[2].y - v[0].y) < 1e-4f)
-            return;  // a point: nothing to draw
-        DrawGeometry(v, 4, kQuadIdx, 6, q.tex, q.blend);
-        return;
-    }
-    float tol = 1e-3f * std::max(1.0f, std::max(len1, len2));
-    bool rect = std::fabs(v[0].x + e1x + e2x - v[2].x) <= tol && std::fabs(v[0].y + e1y + e2y - v[2].y) <= tol &&
-                std::fabs(e1x * e2x + e1y * e2y) <= 1e-4f * len1 * len2;
-    if (!rect) {
-        DrawGeometry(v, 4, kQuadIdx, 6, q.tex, q.blend);
-        return;
+    float len1, len2;
+    bool axis;
+    if (e1y == 0 && e2x == 0 && v[2].x == v[1].x && v[2].y == v[3].y) {
+        // The common case, exactly upright: no square roots needed.
+        len1 = std::fabs(e1x);
+        len2 = std::fabs(e2y);
+        if (len1 == 0 || len2 == 0)
+            return;  // no area
+        axis = true;
+    } else {
+        len1 = std::sqrt(e1x * e1x + e1y * e1y);
+        len2 = std::sqrt(e2x * e2x + e2y * e2y);
+        float tol = 1e-3f * std::max(1.0f, std::max(len1, len2));
+        bool rect = len1 >= 1e-4f && len2 >= 1e-4f && std::fabs(v[0].x + e1x + e2x - v[2].x) <= tol &&
+                    std::fabs(v[0].y + e1y + e2y - v[2].y) <= tol &&
+                    std::fabs(e1x * e2x + e1y * e2y) <= 1e-4f * len1 * len2;
+        if (!rect) {
+            DrawGeometry(v, 4, kQuadIdx, 6, q.tex, q.blend);
+            return;
+        }
+        axis = std::fabs(e1y) <= tol && std::fabs(e2x) <= tol;
     }
 
-    Flush();
+    if (!batchIdx.empty())
+        Flush();
     Uint8 a = Uint8(GETA(col)), r = Uint8(GETR(col)), g = Uint8(GETG(col)), b = Uint8(GETB(col));
     SDL_BlendMode mode = ModeOf(q.blend);
     bool colorAdd = (q.blend & BLEND_COLORADD) != 0;
-    bool axis = std::fabs(e1y) <= tol && std::fabs(e2x) <= tol;
 
     if (!textured) {
         if (colorAdd)
