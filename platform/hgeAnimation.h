@@ -18,6 +18,7 @@ class hgeAnimation : public hgeSprite {
 public:
     hgeAnimation(HTEXTURE tex, int nframes, float FPS, float x, float y, float w, float h);
     hgeAnimation(const hgeAnimation& anim);
+    hgeAnimation& operator=(const hgeAnimation& anim) = default;
 
     void Play();          // from the first frame of the current direction
     void Stop();          // stays on its frame
