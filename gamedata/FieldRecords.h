@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 #include "GameRecords.h"
-#include "d2dArray.h"
 
 namespace CORVFramework {
 
@@ -66,6 +65,44 @@ struct SStoneRecord {
 };
 
 
+// A cols x rows grid of optional entries that it owns (row after row).
+// Positions outside the grid hold nothing and take nothing.
+template <class T>
+class SSavedGrid {
+public:
+    SSavedGrid() = default;
+    ~SSavedGrid() { Resize(0, 0); }
+    SSavedGrid(const SSavedGrid&) = delete;
+    SSavedGrid& operator=(const SSavedGrid&) = delete;
+
+    // Frees every entry; the grid becomes cols x rows with no entries.
+    void Resize(int cols, int rows) {
+        for (T* e : m_Data) delete e;
+        m_Data.clear();
+        m_nWidth = cols > 0 ? cols : 0;
+        m_nHeight = rows > 0 ? rows : 0;
+        m_Data.assign((size_t)m_nWidth * (size_t)m_nHeight, nullptr);
+    }
+    bool Inside(int col, int row) const { return col >= 0 && row >= 0 && col < m_nWidth && row < m_nHeight; }
+    T* At(int col, int row) const { return Inside(col, row) ? m_Data[(size_t)row * m_nWidth + col] : nullptr; }
+    // Replaces (and frees) the entry; null clears. Outside the grid the entry is freed.
+    void Set(int col, int row, T* entry) {
+        if (!Inside(col, row)) {
+            delete entry;
+            return;
+        }
+        T*& slot = m_Data[(size_t)row * m_nWidth + col];
+        if (slot != entry) delete slot;
+        slot = entry;
+    }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+
+private:
+    std::vector<T*> m_Data;
+    int m_nWidth = 0, m_nHeight = 0;
+};
+
 // Saved match-3 board: one optional entry per grid position in each of three grids.
 struct SSavedCell {
     uint8_t pathLetter = 0;  // the crab's walking letter; 0 = none
@@ -84,12 +121,11 @@ struct SMatch3Record : public SFieldRecord {
     int32_t crabCol = -1, crabRow = -1;  // the crab's start cell; -1 = no crab
     std::vector<SUnitRecord> units;       // copies of the board's unit kinds
     std::vector<SStoneRecord> stoneKinds; // copies of the board's stone kinds
-    d2dArray<SSavedCell*> cells;          // owned entries, null = none
-    d2dArray<SSavedItem*> items;
-    d2dArray<SSavedStone*> stones;
+    SSavedGrid<SSavedCell> cells;         // owned entries, null = none
+    SSavedGrid<SSavedItem> items;
+    SSavedGrid<SSavedStone> stones;
 
     SMatch3Record() = default;
-    ~SMatch3Record() override;
     SMatch3Record(const SMatch3Record&) = delete;
     SMatch3Record& operator=(const SMatch3Record&) = delete;
 
@@ -111,9 +147,6 @@ struct SMatch3Record : public SFieldRecord {
     // A saved board larger than this cannot come from a level file.
     static const int MAX_SIDE = 4096;
     static const int MAX_POSITIONS = 65536;
-
-private:
-    void FreeBoard();
 };
 
 // Saved bricks field.

@@ -1,0 +1,186 @@
+#include "SaveFile.h"
+
+#include <cstring>
+#include <vector>
+#include <unistd.h>
+
+namespace CORVFramework {
+
+CSaveReader::CSaveReader(std::FILE* f) : m_pFile(f), m_nRemaining(0), m_bFailed(f == nullptr) {
+    if (!f) return;
+    long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) {
+        m_bFailed = true;
+        return;
+    }
+    long end = std::ftell(f);
+    if (end < here || std::fseek(f, here, SEEK_SET) != 0) {
+        m_bFailed = true;
+        return;
+    }
+    m_nRemaining = (int64_t)end - (int64_t)here;
+}
+
+bool CSaveReader::ReadBytes(void* dst, size_t n) {
+    if (m_bFailed) return false;
+    if ((int64_t)n > m_nRemaining) {
+        m_bFailed = true;
+        return false;
+    }
+    if (n == 0) return true;
+    if (std::fread(dst, 1, n, m_pFile) != n) {
+        m_bFailed = true;
+        return false;
+    }
+    m_nRemaining -= (int64_t)n;
+    return true;
+}
+
+bool CSaveReader::Skip(size_t n) {
+    unsigned char buf[256];
+    while (n > 0) {
+        size_t part = n < sizeof(buf) ? n : sizeof(buf);
+        if (!ReadBytes(buf, part)) return false;
+        n -= part;
+    }
+    return true;
+}
+
+bool CSaveReader::ReadU8(uint8_t& v) {
+    return ReadBytes(&v, 1);
+}
+
+bool CSaveReader::ReadInt32(int32_t& v) {
+    unsigned char b[4];
+    if (!ReadBytes(b, 4)) return false;
+    uint32_t u = (uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) | ((uint32_t)b[3] << 24);
+    std::memcpy(&v, &u, 4);
+    return true;
+}
+
+bool CSaveReader::ReadFloat(float& v) {
+    int32_t i;
+    if (!ReadInt32(i)) return false;
+    std::memcpy(&v, &i, 4);
+    return true;
+}
+
+bool CSaveReader::ReadName(std::string& out, size_t size) {
+    std::vector<char> buf(size);
+    if (!ReadBytes(buf.data(), size)) return false;
+    size_t len = 0;
+    while (len < size && buf[len] != 0) ++len;
+    out.assign(buf.data(), len);
+    return true;
+}
+
+bool CSaveReader::ReadText(char* dst, size_t size) {
+    if (size == 0) return true;
+    if (!ReadBytes(dst, size)) {
+        dst[0] = 0;
+        return false;
+    }
+    size_t len = 0;
+    while (len < size - 1 && dst[len] != 0) ++len;
+    std::memset(dst + len, 0, size - len);
+    return true;
+}
+
+bool CSaveReader::CanHold(int64_t count, int64_t bytesEach) const {
+    if (m_bFailed || count < 0) return false;
+    if (count == 0) return true;
+    if (bytesEach <= 0) return true;
+    return count <= m_nRemaining / bytesEach;
+}
+
+CSaveWriter::CSaveWriter(std::FILE* f) : m_pFile(f), m_nWritten(0), m_bFailed(f == nullptr) {}
+
+bool CSaveWriter::WriteBytes(const void* src, size_t n) {
+    if (m_bFailed) return false;
+    if (n == 0) return true;
+    if (std::fwrite(src, 1, n, m_pFile) != n) {
+        m_bFailed = true;
+        return false;
+    }
+    m_nWritten += (int64_t)n;
+    return true;
+}
+
+bool CSaveWriter::WriteU8(uint8_t v) {
+    return WriteBytes(&v, 1);
+}
+
+bool CSaveWriter::WriteInt32(int32_t v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    unsigned char b[4] = {(unsigned char)(u & 0xFF), (unsigned char)((u >> 8) & 0xFF),
+                          (unsigned char)((u >> 16) & 0xFF), (unsigned char)((u >> 24) & 0xFF)};
+    return WriteBytes(b, 4);
+}
+
+bool CSaveWriter::WriteFloat(float v) {
+    int32_t i;
+    std::memcpy(&i, &v, 4);
+    return WriteInt32(i);
+}
+
+bool CSaveWriter::WriteName(const std::string& text, size_t size) {
+    if (size == 0) return true;
+    std::vector<char> buf(size, 0);
+    size_t len = text.size() < size - 1 ? text.size() : size - 1;
+    // A zero inside the text ends it, as the reader would see it.
+    for (size_t i = 0; i < len; ++i) {
+        if (text[i] == 0) break;
+        buf[i] = text[i];
+    }
+    return WriteBytes(buf.data(), size);
+}
+
+bool CSaveWriter::WriteText(const char* text, size_t size) {
+    size_t len = 0;
+    while (len < size && text[len] != 0) ++len;
+    return WriteName(std::string(text, len), size);
+}
+
+bool CSaveWriter::WriteZeros(size_t n) {
+    static const unsigned char zeros[64] = {0};
+    while (n > 0) {
+        size_t part = n < sizeof(zeros) ? n : sizeof(zeros);
+        if (!WriteBytes(zeros, part)) return false;
+        n -= part;
+    }
+    return true;
+}
+
+bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body) {
+    if (fsPath.empty()) return false;
+    std::string tmp = fsPath + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    CSaveWriter writer(f);
+    bool ok = body(writer) && !writer.Failed();
+    if (ok && std::fflush(f) != 0) ok = false;
+    if (ok && ::fsync(fileno(f)) != 0) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), fsPath.c_str()) != 0) ok = false;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+bool CopyFileSafely(const std::string& fromFsPath, const std::string& toFsPath) {
+    std::FILE* in = std::fopen(fromFsPath.c_str(), "rb");
+    if (!in) return false;
+    bool readOk = true;
+    bool ok = SaveFileAtomically(toFsPath, [&](CSaveWriter& w) {
+        unsigned char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof(buf), in)) > 0)
+            if (!w.WriteBytes(buf, n)) return false;
+        if (std::ferror(in)) readOk = false;
+        return readOk;
+    });
+    std::fclose(in);
+    return ok;
+}
+
+}  // namespace CORVFramework
