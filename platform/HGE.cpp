@@ -3,6 +3,7 @@
 // HGEInput.cpp, HGEGfx.cpp, HGETexture.cpp and HGEIni.cpp.
 #include "HGEImpl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -463,8 +464,10 @@ void HGEImpl::ApplyWindowed()
         return;
     Flush();
     SDL_SetWindowFullscreen(window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (windowed)
+    if (windowed) {
         SDL_SetWindowSize(window, screenWidth, screenHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 void HGEImpl::ApplyCursor()
@@ -550,9 +553,16 @@ bool HGE::System_Initiate()
     s.fpsValue = s.fpsFrames = 0;
     s.fpsTime = 0;
     s.focused = true;
-    int mx = 0, my = 0;
-    SDL_GetMouseState(&mx, &my);
+    // Where the mouse is before it first moves.
     s.mouseOver = SDL_GetMouseFocus() == s.window;
+    if (s.mouseOver) {
+        int mx = 0, my = 0;
+        float lx = 0, ly = 0;
+        SDL_GetMouseState(&mx, &my);
+        SDL_RenderWindowToLogical(s.renderer, mx, my, &lx, &ly);
+        s.mouseX = std::clamp(lx, 0.0f, float(s.screenWidth - 1));
+        s.mouseY = std::clamp(ly, 0.0f, float(s.screenHeight - 1));
+    }
     System_Log("Display: %s video, %s renderer, %dx%d %s", SDL_GetCurrentVideoDriver(), s.rendererName.c_str(),
                s.screenWidth, s.screenHeight, s.windowed ? "windowed" : "full screen");
     return true;
