@@ -238,6 +238,10 @@ TEST_F(GeneratedData, EveryNameTheGameLooksUpIsScripted)
         {"Texture", "Arrow"},      {"Sprite", "Columns"},   {"Sprite", "Heart"},  {"Sprite", "HeartBig"},
         {"Sprite", "Puzzle"},      {"Sprite", "PuzzleBig"}, {"Sprite", "Money"},  {"Sprite", "Clock"},
         {"Sprite", "ClockScale"},  {"Sprite", "Part01"},    {"Sprite", "Part02"},
+        {"Sprite", "Cell"},        {"Texture", "CellBorder"}, {"Texture", "CellCorner"}, {"Texture", "CellSelect"},
+        {"Texture", "Chain"},      {"Texture", "Chest"},   {"Texture", "ChestOpen"}, {"Sprite", "PathTurn"},
+        {"Sprite", "PathDirect"},  {"Sprite", "PathPoint"}, {"Sprite", "Part03"}, {"Sprite", "Part08"},
+        {"Sprite", "Part09"},
     };
     for (int i = 1; i <= 7; ++i) {
         char name[16];
@@ -247,7 +251,7 @@ TEST_F(GeneratedData, EveryNameTheGameLooksUpIsScripted)
     for (const auto& [type, name] : wanted)
         EXPECT_NE(Find(type, name), nullptr) << type << " " << name;
 
-    for (const char* psi : {"trail02.psi", "trail01r.psi"})
+    for (const char* psi : {"trail02.psi", "trail01r.psi", "piece_expl.psi"})
         EXPECT_TRUE(Exists(kBuild + "/data/Particle/" + psi)) << psi;
 }
 
@@ -265,6 +269,59 @@ TEST_F(GeneratedData, ClockBarAndArrowMatchTheRegionsCutInCode)
     ASSERT_TRUE(PngSize(OnDisk(arrow->keys.at("filename")), &w, &h));
     EXPECT_GE(w, 64);
     EXPECT_GE(h, 32);
+}
+
+// Board pieces the game cuts itself: sizes and frame strips it relies on.
+TEST_F(GeneratedData, BoardPiecesHoldTheRegionsTheBoardCuts)
+{
+    struct Cut {
+        const char* texture;
+        int w, h;
+    };
+    for (const Cut& c : {Cut{"CellBorder", 11, 50}, Cut{"CellCorner", 11, 11}, Cut{"CellSelect", 50, 50},
+                         Cut{"Chain", 50, 50}, Cut{"Chest", 64, 64}, Cut{"ChestOpen", 64, 64}}) {
+        const Block* t = Find("Texture", c.texture);
+        ASSERT_NE(t, nullptr) << c.texture;
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(OnDisk(t->keys.at("filename")), &w, &h)) << c.texture;
+        EXPECT_GE(w, c.w) << c.texture;
+        EXPECT_GE(h, c.h) << c.texture;
+    }
+    struct Strip {
+        const char* name;
+        int frames;
+    };
+    for (const Strip& s : {Strip{"CrabWalk", 8}, Strip{"CrabScratch", 16}, Strip{"CrabBlink", 8},
+                           Strip{"CrabLook", 16}, Strip{"CrabSwear", 8}, Strip{"CrabSigh", 16}}) {
+        const Block* t = Find("Texture", s.name);
+        ASSERT_NE(t, nullptr) << s.name;
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(OnDisk(t->keys.at("filename")), &w, &h)) << s.name;
+        ASSERT_GE(w, 74) << s.name;
+        int perRow = w / 74;
+        EXPECT_GE(h, 74 * ((s.frames + perRow - 1) / perRow)) << s.name << ": " << s.frames << " frames of 74 x 74";
+    }
+    // Tiles and stones that levels may name: tiles are cut 64 x 64 from their texture
+    // and also drawn as sprites; stones are whole sprites.
+    int units = 0, stones = 0, scenes = 0;
+    for (const Block& b : *s_blocks) {
+        if (b.type != "Sprite")
+            continue;
+        if (b.name.rfind("Unit", 0) == 0) {
+            ++units;
+            EXPECT_NE(Find("Texture", b.name), nullptr) << b.name;
+            EXPECT_EQ(b.keys.at("rect"), "0,0,64,64") << b.name;
+        } else if (b.name.rfind("Stone", 0) == 0) {
+            ++stones;
+        } else if (b.name.rfind("Bg", 0) == 0) {
+            ++scenes;
+            EXPECT_EQ(b.keys.at("rect"), "0,0,800,600") << b.name;
+            EXPECT_EQ(b.keys.at("hotspot"), "400,300") << b.name << " is drawn at the screen's centre";
+        }
+    }
+    EXPECT_GE(units, 8);
+    EXPECT_GE(stones, 6);
+    EXPECT_GE(scenes, 3);
 }
 
 TEST_F(GeneratedData, FontsCoverThePrintableCodePageInsideTheirAtlas)

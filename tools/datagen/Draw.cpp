@@ -134,31 +134,35 @@ void Surface::Blur(int radius)
         return;
     cairo_surface_flush(m_surface);
     unsigned char* data = cairo_image_surface_get_data(m_surface);
-    int stride = cairo_image_surface_get_stride(m_surface);
-    std::vector<double> line(std::max(m_w, m_h));
-    std::vector<double> acc(std::max(m_w, m_h) + 1);
-    // Three box passes per direction on each of the four (premultiplied) channels.
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    const int maxLen = std::max(m_w, m_h);
+    std::vector<uint32_t> acc((maxLen + 1) * 4);
+    std::vector<unsigned char> line(maxLen * 4);
+    const uint32_t div = 2 * radius + 1;
+    // Three box passes per direction over the four premultiplied channels;
+    // outside the image counts as transparent.
     for (int pass = 0; pass < 3; ++pass) {
         for (int dir = 0; dir < 2; ++dir) {
-            int n = dir == 0 ? m_w : m_h;
-            int lines = dir == 0 ? m_h : m_w;
+            const int n = dir == 0 ? m_w : m_h;
+            const int lines = dir == 0 ? m_h : m_w;
+            const int step = dir == 0 ? 4 : stride;
             for (int l = 0; l < lines; ++l) {
-                for (int ch = 0; ch < 4; ++ch) {
-                    auto at = [&](int i) -> unsigned char& {
-                        int x = dir == 0 ? i : l, y = dir == 0 ? l : i;
-                        return data[y * stride + x * 4 + ch];
-                    };
-                    acc[0] = 0;
-                    for (int i = 0; i < n; ++i)
-                        acc[i + 1] = acc[i] + at(i);
-                    for (int i = 0; i < n; ++i) {
-                        int a = std::max(0, i - radius), b = std::min(n, i + radius + 1);
-                        // Outside the image counts as transparent.
-                        line[i] = (acc[b] - acc[a]) / (2 * radius + 1);
-                    }
-                    for (int i = 0; i < n; ++i)
-                        at(i) = (unsigned char)std::min(255.0, std::floor(line[i] + 0.5));
+                unsigned char* base = dir == 0 ? data + l * stride : data + l * 4;
+                unsigned char* p = base;
+                for (int c = 0; c < 4; ++c)
+                    acc[c] = 0;
+                for (int i = 0; i < n; ++i, p += step)
+                    for (int c = 0; c < 4; ++c)
+                        acc[(i + 1) * 4 + c] = acc[i * 4 + c] + p[c];
+                for (int i = 0; i < n; ++i) {
+                    const int a = std::max(0, i - radius), b = std::min(n, i + radius + 1);
+                    for (int c = 0; c < 4; ++c)
+                        line[i * 4 + c] = (unsigned char)((acc[b * 4 + c] - acc[a * 4 + c] + div / 2) / div);
                 }
+                p = base;
+                for (int i = 0; i < n; ++i, p += step)
+                    for (int c = 0; c < 4; ++c)
+                        p[c] = line[i * 4 + c];
             }
         }
     }
