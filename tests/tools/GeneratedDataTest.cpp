@@ -248,10 +248,24 @@ TEST_F(GeneratedData, EveryNameTheGameLooksUpIsScripted)
         std::snprintf(name, sizeof name, "Jewel%02d", i);
         wanted.push_back({"Sprite", name});
     }
+    for (const char* magic : {"MagicHammer", "MagicClock", "MagicMeteor", "MagicHarp", "MagicSnowflake", "MagicFour",
+                              "MagicStar", "MagicTrident"}) {
+        wanted.push_back({"Sprite", magic});
+        wanted.push_back({"Sprite", std::string(magic) + "Black"});
+    }
+    for (int i = 1; i <= 8; ++i)
+        wanted.push_back({"Texture", "MagicMouse" + std::to_string(i)});
+    for (const char* name : {"MagicShell", "MagicShellClose", "Flame"})
+        wanted.push_back({"Sprite", name});
+    for (const char* name : {"Blastwave", "Meteorite", "IceBlock"})
+        wanted.push_back({"Texture", name});
+    for (const char* name : {"Part10", "Part11"})
+        wanted.push_back({"Sprite", name});
     for (const auto& [type, name] : wanted)
         EXPECT_NE(Find(type, name), nullptr) << type << " " << name;
 
-    for (const char* psi : {"trail02.psi", "trail01r.psi", "piece_expl.psi"})
+    for (const char* psi : {"trail02.psi", "trail01r.psi", "piece_expl.psi", "trail01b.psi", "trail03.psi",
+                            "mapbonus.psi"})
         EXPECT_TRUE(Exists(kBuild + "/data/Particle/" + psi)) << psi;
 }
 
