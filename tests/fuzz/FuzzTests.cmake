@@ -10,4 +10,13 @@ if(CORV_CLANGXX AND CORV_CLANG)
                    "-DCORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus ${CMAKE_SOURCE_DIR}/data"
                    -P ${CMAKE_CURRENT_LIST_DIR}/RunFuzz.cmake)
   set_tests_properties(fuzz_xml_loader PROPERTIES TIMEOUT 900 LABELS fuzz)
+  # The game data's save-file readers: the player file and the high-score file.
+  foreach(kind users scores)
+    add_test(NAME fuzz_${kind}_file
+             COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_LIST_DIR} -DBUILD=${CMAKE_BINARY_DIR}/fuzz
+                     -DCXX=${CORV_CLANGXX} -DCC=${CORV_CLANG} -DTARGET=fuzz_${kind} -DSECONDS=${CORV_FUZZ_SECONDS}
+                     "-DCORPUS=${CMAKE_CURRENT_LIST_DIR}/corpus-${kind}"
+                     -P ${CMAKE_CURRENT_LIST_DIR}/RunFuzz.cmake)
+    set_tests_properties(fuzz_${kind}_file PROPERTIES TIMEOUT 900 LABELS fuzz)
+  endforeach()
 endif()
