@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -415,6 +417,44 @@ TEST_F(GeneratedData, ParticlePresetsAreWholeRecords)
         int32_t blend = i32(124);
         EXPECT_TRUE(blend >= -1 && blend <= 7) << f << " blend " << blend;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the generator into a fresh folder that already holds the player's
+// settings: the settings stay as they were, and every picture, font and preset
+// comes out byte for byte as in the build's own data folder.
+TEST(Generator, RerunKeepsThePlayersSettingsAndDrawsTheSameBytes)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "corv_datagen_XXXXXX").string();
+    ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
+    const fs::path dir = tmpl;
+    fs::copy(fs::path(CORV_SOURCE_DIR) / "data", dir / "data", fs::copy_options::recursive);
+    const std::string settings = "[SYSTEM]\nWindowed=0\nSysCursor=0\nLanguage=1\n";
+    {
+        std::ofstream ini(dir / "app.ini", std::ios::binary);
+        ini << settings;
+    }
+    std::string cmd = "'" + kBuild + "/tools/corv_datagen' '" + dir.string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile((dir / "log.txt").string());
+
+    EXPECT_EQ(ReadFile((dir / "app.ini").string()), settings);
+    int compared = 0;
+    for (const char* sub : {"Art", "Font", "Particle"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "data" / sub)) {
+            if (!entry.is_regular_file())
+                continue;
+            fs::path rel = fs::relative(entry.path(), dir);
+            std::string ours = ReadFile((fs::path(kBuild) / rel).string());
+            EXPECT_EQ(ReadFile(entry.path().string()), ours) << rel << " differs between two runs";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+    fs::remove_all(dir);
 }
 
 }  // namespace
