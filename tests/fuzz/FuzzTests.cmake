@@ -19,4 +19,11 @@ if(CORV_CLANGXX AND CORV_CLANG)
                      -P ${CMAKE_CURRENT_LIST_DIR}/RunFuzz.cmake)
     set_tests_properties(fuzz_${kind}_file PROPERTIES TIMEOUT 900 LABELS fuzz)
   endforeach()
+  # The locations and artefacts readers, seeded with the world's own files.
+  add_test(NAME fuzz_world_files
+           COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_CURRENT_LIST_DIR} -DBUILD=${CMAKE_BINARY_DIR}/fuzz
+                   -DCXX=${CORV_CLANGXX} -DCC=${CORV_CLANG} -DTARGET=fuzz_world -DSECONDS=${CORV_FUZZ_SECONDS}
+                   "-DCORPUS=${CMAKE_SOURCE_DIR}/data/Location ${CMAKE_SOURCE_DIR}/data/Artefact"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/RunFuzz.cmake)
+  set_tests_properties(fuzz_world_files PROPERTIES TIMEOUT 900 LABELS fuzz)
 endif()
