@@ -346,7 +346,7 @@ TEST_F(GeneratedData, FontsCoverThePrintableCodePageInsideTheirAtlas)
         const char* name;
         int minHeight, maxHeight;
     };
-    for (const Expect& e : {Expect{"Main", 36, 44}, Expect{"Small", 14, 18}}) {
+    for (const Expect& e : {Expect{"Main", 36, 44}, Expect{"Small", 14, 18}, Expect{"Huge", 56, 72}}) {
         const Block* font = Find("Font", e.name);
         ASSERT_NE(font, nullptr) << e.name;
         std::string fntPath = OnDisk(font->keys.at("filename"));

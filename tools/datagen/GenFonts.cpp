@@ -33,6 +33,7 @@ struct FontStyle {
     double outline;         // dark outline width outside the fill (0 = none)
     int pad;                // empty pixels around each glyph's ink
     int extraAdvance;       // added to each advance so outlines do not collide
+    int atlasW;             // atlas width
     Rgba top, bottom;       // fill gradient from the ascender line to the base line
     Rgba line;              // outline colour
 };
@@ -54,7 +55,7 @@ bool MakeFont(const GenContext& ctx, const FontStyle& st)
     const double baseY = st.pad + ascent;
 
     // Boxes, packed left to right in rows of the line height.
-    const int atlasW = 512;
+    const int atlasW = st.atlasW;
     std::vector<Glyph> glyphs;
     int penX = 1, penY = 1;
     for (int byte = 32; byte < 256; ++byte) {
@@ -130,12 +131,15 @@ bool GenFonts(const GenContext& ctx)
 {
     // "Main": captions, dialogs, panel counters. Light fill (tinted in code) with
     // a dark outline so it reads over any background.
-    FontStyle mainFont{"main", "DejaVuSans-Bold.ttf", 27, 2.4, 4, 2,
+    FontStyle mainFont{"main", "DejaVuSans-Bold.ttf", 27, 2.4, 4, 2, 512,
                        Hex(0xFFFFFF), Hex(0xDDEFF5), Hex(0x061226, 0.95)};
     // "Small": the frame-rate line.
-    FontStyle smallFont{"small", "DejaVuSans.ttf", 12, 1.0, 1, 1,
+    FontStyle smallFont{"small", "DejaVuSans.ttf", 12, 1.0, 1, 1, 512,
                         Hex(0xFFFFFF), Hex(0xE8F4F8), Hex(0x000814, 0.85)};
-    return MakeFont(ctx, mainFont) && MakeFont(ctx, smallFont);
+    // "Huge": titles and the pause line; gold letters with a heavy outline.
+    FontStyle hugeFont{"huge", "DejaVuSans-Bold.ttf", 46, 3.5, 5, 3, 1024,
+                       Hex(0xFFFBE0), Hex(0xF2B838), Hex(0x1A0C02, 0.95)};
+    return MakeFont(ctx, mainFont) && MakeFont(ctx, smallFont) && MakeFont(ctx, hugeFont);
 }
 
 }  // namespace
