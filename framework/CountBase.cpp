@@ -1,0 +1,7 @@
+#include "CountBase.h"
+
+namespace CORVFramework {
+
+int g_LiveObjectCount = 0;
+
+}  // namespace CORVFramework

@@ -1,0 +1,28 @@
+#include "StringManager.h"
+
+#include "hgeStringTable.h"
+
+namespace CORVFramework {
+
+CStringManager::CStringManager() : m_pTable(nullptr) {}
+
+CStringManager::~CStringManager()
+{
+    delete m_pTable;
+}
+
+void CStringManager::Load(const char* path)
+{
+    delete m_pTable;
+    m_pTable = nullptr;
+    m_pTable = new hgeStringTable(path ? path : "");
+}
+
+const char* CStringManager::GetString(const char* key) const
+{
+    if (!m_pTable || !key)
+        return nullptr;
+    return m_pTable->GetString(key);
+}
+
+}  // namespace CORVFramework
