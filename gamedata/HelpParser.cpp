@@ -1,6 +1,6 @@
 #include "HelpParser.h"
 
-#if __has_include("Entity.h")
+#if __has_include("Entity.h") && __has_include("FieldScreen.h")
 #include "FieldScreen.h"
 #define CORV_HAVE_FIELDSCREEN 1
 #endif
