@@ -146,7 +146,8 @@ public:
     // Packs are not used by the game; attaching one always fails.
     bool Resource_AttachPack(const char* filename, const char* password = 0);
     void Resource_RemovePack(const char* filename);
-    // Whole file into memory (through the path mapping); free with Resource_Free.
+    // Whole file into memory (through the path mapping), with one zero byte after
+    // its end; free with Resource_Free. Null for a missing, refused or huge file.
     void* Resource_Load(const char* filename, DWORD* size = 0);
     void Resource_Free(void* res);
     // The mapped path of a game path; a static buffer, valid until the next call. Empty when refused.
@@ -193,7 +194,9 @@ public:
     void Texture_Free(HTEXTURE tex);
     int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false);
     int Texture_GetHeight(HTEXTURE tex, bool bOriginal = false);
-    // ARGB pixels of a whole texture; the pixels go back to the GPU on unlock.
+    // ARGB pixels of the texture from (left, top) (whole texture when width and height are 0);
+    // rows are the texture's width apart. Null for a bad rectangle or a texture already
+    // locked. Unless read-only, the pixels are drawn from the next quad after unlock.
     DWORD* Texture_Lock(HTEXTURE tex, bool bReadOnly = true, int left = 0, int top = 0, int width = 0, int height = 0);
     void Texture_Unlock(HTEXTURE tex);
 
