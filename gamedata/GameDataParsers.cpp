@@ -85,6 +85,7 @@ void CArtefactParser::StartElement(const char* name, const char** atts) {
     XMLParser::StartElement(name, atts);
     if (std::strcmp(name, "artefact") == 0) {
         CommitPart();
+        m_bInPart = false;
         SArtefactRecord art;
         const char* sprite = AttributeValue(atts, 0);
         art.name = sprite ? sprite : "";
@@ -94,12 +95,15 @@ void CArtefactParser::StartElement(const char* name, const char** atts) {
     } else if (std::strcmp(name, "part") == 0) {
         CommitPart();
         m_pPending.reset(new SArtefactPartRecord());
+        m_bInPart = true;
     }
 }
 
 void CArtefactParser::EndElement(const char* name) {
     // Texts outside a part have nothing to go to.
-    if (m_pPending) {
+    if (std::strcmp(name, "part") == 0) {
+        m_bInPart = false;
+    } else if (m_pPending && m_bInPart) {
         if (std::strcmp(name, "texture") == 0)
             m_pPending->texture = m_pszText;
         else if (std::strcmp(name, "x") == 0)

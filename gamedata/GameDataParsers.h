@@ -56,6 +56,7 @@ public:
 
     CGameData* m_pOwner;
     std::unique_ptr<SArtefactPartRecord> m_pPending;
+    bool m_bInPart = false;  // inside a `part` element: its texture, x and y belong to the pending part
 
 private:
     void CommitPart();

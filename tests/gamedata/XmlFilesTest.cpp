@@ -59,7 +59,7 @@ TEST_F(XmlFiles, ArtefactsAndTheirParts) {
               "<texture>Stray</texture><x>4</x>\n"
               "<part><texture>Early</texture></part>\n"
               "<artefact a=\"ArtOne\" b=\"12.5\" c=\"-3\">\n"
-              "<part><texture>One_1</texture><x>1.5</x><y>2</y></part>\n"
+              "<part><texture>One_1</texture><x>1.5</x><y>2</y></part><x>99</x>\n"
               "<part><y>-7</y><x>8</x><texture>One_2</texture>loose</part>\n"
               "</artefact>\n"
               "<artefact a=\"ArtTwo\" b=\"wide\">\n"
