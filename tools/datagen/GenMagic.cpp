@@ -316,13 +316,14 @@ bool Pictures(const GenContext& ctx)
 // The shell behind an open magic, and the shut clam of a magic not yet won.
 bool Shells(const GenContext& ctx)
 {
-    const int w = 72, h = 84;
+    // 64 x 80: the buttons stand 65 px apart, so the shells must not be wider.
+    const int w = 64, h = 80;
     {
         Surface s(w, h);
         cairo_t* cr = s.cr();
-        Shell(cr, 36, 42, 86, 0, Hex(0x7FC8D8));
-        cairo_arc(cr, 36, 44, 27, 0, 2 * M_PI);
-        FillWith(cr, Radial(36, 44, 4, 27, {{0, Hex(0x0E3A58, 0.85)}, {1, Hex(0x061A30, 0.9)}}));
+        Shell(cr, 32, 38, 61, 0, Hex(0x7FC8D8));
+        cairo_arc(cr, 32, 40, 25, 0, 2 * M_PI);
+        FillWith(cr, Radial(32, 40, 4, 25, {{0, Hex(0x0E3A58, 0.85)}, {1, Hex(0x061A30, 0.9)}}));
         SetColor(cr, kGold);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
@@ -332,29 +333,29 @@ bool Shells(const GenContext& ctx)
     Surface s(w, h);
     cairo_t* cr = s.cr();
     // Two halves pressed shut, ribbed, with a pearl of light in the seam.
-    Ellipse(cr, 36, 46, 32, 30);
-    FillWith(cr, RadialAt(28, 34, 3, 36, 46, 34, {{0, Hex(0xB8C4D0)}, {0.6, Hex(0x6A7A90)}, {1, Hex(0x2A3448)}}));
+    Ellipse(cr, 32, 42, 30, 30);
+    FillWith(cr, RadialAt(24, 30, 3, 32, 42, 32, {{0, Hex(0xB8C4D0)}, {0.6, Hex(0x6A7A90)}, {1, Hex(0x2A3448)}}));
     Outline(cr, 2.4);
     cairo_save(cr);
-    Ellipse(cr, 36, 46, 32, 30);
+    Ellipse(cr, 32, 42, 30, 30);
     cairo_clip(cr);
     cairo_set_line_width(cr, 1.3);
     cairo_set_source_rgba(cr, 0.1, 0.12, 0.2, 0.5);
     for (int i = -4; i <= 4; ++i) {
-        cairo_move_to(cr, 36, 80);
-        cairo_line_to(cr, 36 + i * 14, 10);
+        cairo_move_to(cr, 32, 76);
+        cairo_line_to(cr, 32 + i * 14, 10);
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    cairo_move_to(cr, 5, 48);
-    cairo_curve_to(cr, 20, 54, 52, 54, 67, 48);
+    cairo_move_to(cr, 3, 44);
+    cairo_curve_to(cr, 16, 50, 48, 50, 61, 44);
     Outline(cr, 2.6);
-    Glow(cr, 36, 52, 8, Hex(0xFFF4C0, 0.7));
+    Glow(cr, 32, 48, 8, Hex(0xFFF4C0, 0.7));
     // A small padlock on the seam.
-    RoundedRect(cr, 30, 52, 12, 10, 2);
-    FillWith(cr, Linear(0, 52, 0, 62, {{0, Lighten(kGold, 0.4)}, {1, Darken(kGold, 0.4)}}));
+    RoundedRect(cr, 26, 48, 12, 10, 2);
+    FillWith(cr, Linear(0, 48, 0, 58, {{0, Lighten(kGold, 0.4)}, {1, Darken(kGold, 0.4)}}));
     Outline(cr, 1.3);
-    cairo_arc(cr, 36, 52, 4, M_PI, 2 * M_PI);
+    cairo_arc(cr, 32, 48, 4, M_PI, 2 * M_PI);
     Outline(cr, 2.2);
     return s.Save(Out(ctx, "magicshellclose.png"));
 }

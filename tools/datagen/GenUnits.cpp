@@ -194,7 +194,12 @@ const Unit kUnits[] = {
 bool GenUnits(const GenContext& ctx)
 {
     for (const Unit& u : kUnits) {
+        // Drawn a little smaller than the square: tiles sit 50 px apart and
+        // must not reach into their neighbours.
         Surface shape(64, 64);
+        cairo_translate(shape.cr(), 32, 32);
+        cairo_scale(shape.cr(), 0.8, 0.8);
+        cairo_translate(shape.cr(), -32, -32);
         u.draw(shape.cr());
         Surface s(64, 64);
         // Soft shadow below and to the right, then the tile itself.
