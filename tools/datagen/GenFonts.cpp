@@ -131,13 +131,13 @@ bool GenFonts(const GenContext& ctx)
 {
     // "Main": captions, dialogs, panel counters. Light fill (tinted in code) with
     // a dark outline so it reads over any background.
-    FontStyle mainFont{"main", "DejaVuSans-Bold.ttf", 27, 2.4, 4, 2, 512,
+    FontStyle mainFont{"main", "DejaVuSans-Bold.ttf", 27, 2.4, 4, 1, 512,
                        Hex(0xFFFFFF), Hex(0xDDEFF5), Hex(0x061226, 0.95)};
     // "Small": the frame-rate line.
     FontStyle smallFont{"small", "DejaVuSans.ttf", 12, 1.0, 1, 1, 512,
                         Hex(0xFFFFFF), Hex(0xE8F4F8), Hex(0x000814, 0.85)};
     // "Huge": titles and the pause line; gold letters with a heavy outline.
-    FontStyle hugeFont{"huge", "DejaVuSans-Bold.ttf", 46, 3.5, 5, 3, 1024,
+    FontStyle hugeFont{"huge", "DejaVuSans-Bold.ttf", 46, 3.5, 5, 2, 1024,
                        Hex(0xFFFBE0), Hex(0xF2B838), Hex(0x1A0C02, 0.95)};
     return MakeFont(ctx, mainFont) && MakeFont(ctx, smallFont) && MakeFont(ctx, hugeFont);
 }
