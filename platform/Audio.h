@@ -121,6 +121,7 @@ typedef AdrRef<AdrSampleSource> AdrSampleSourcePtr;
 // Output device and the voices it mixes
 
 class AdrDevice;
+struct AdrConverter;
 
 // Something the device mixes. Every member below is touched only with the
 // device's mix lock held.
@@ -201,27 +202,30 @@ private:
     // Decodes until the ring is full or the data ends. Decoder lock only;
     // takes the mix lock briefly to hand frames over.
     void fill();
-    // Converts source frames to the mix format into m_Scratch. Decoder lock held.
-    int decodeChunk();
+    // Converts the next source frames to the mix format into m_Scratch; false
+    // when the data has ended. Decoder lock held.
+    bool decodeChunk();
+    void rewindDecoder();
+    void fault(const char* reason);
 
     // Decoder side (m_DecodeLock)
     std::mutex m_DecodeLock;
     AdrSampleSourcePtr m_pSource;
+    AdrConverter* m_pConverter = nullptr;
     std::vector<float> m_Scratch;   // converted frames waiting for the ring
-    size_t m_nScratchFrames = 0;
-    double m_dSrcPos = 0.0;          // resampler position between m_Prev and m_Next
-    float m_Prev[2] = {0, 0}, m_Next[2] = {0, 0};
-    bool m_bPrimed = false;          // m_Next holds a frame
+    size_t m_nScratchFrames = 0, m_nScratchUsed = 0;
     bool m_bSourceDone = false;      // the decoder reached the end (without repeat)
-    bool m_bFaultLogged = false;
+    long long m_nPassFrames = 0;     // frames decoded since the source was last rewound
+    std::string m_sFault;            // why decoding stopped; logged once
+    bool m_bAttached = false;        // in the device's lists (faults from then on are logged)
 
     // Mixer side (device mix lock)
     std::vector<float> m_Ring;       // kRingFrames stereo frames
     size_t m_nRead = 0, m_nCount = 0;
     bool m_bEndQueued = false;       // no more frames will come after the ring's
     bool m_bEnded = false;           // played to the end of the data
-    bool m_bRepeat = false;
     long long m_nPosition = 0;
+    std::atomic<bool> m_bRepeat{false};  // read by the decoder, set by the game thread
 };
 typedef AdrRef<AdrStream> AdrStreamPtr;
 
@@ -243,7 +247,10 @@ public:
 private:
     friend AdrDevice* AdrOpenDevice(const char* name, const char* parameters);
     friend class AdrVoice;
+    friend class AdrSoundEffect;
     friend class AdrStream;
+    friend AdrSoundEffect* AdrOpenSoundEffect(AdrDevice*, AdrSampleSource*, AdrSoundEffectType);
+    friend AdrStream* AdrOpenSound(AdrDevice*, AdrSampleSource*, bool);
     AdrDevice() = default;
     static void Callback(void* user, unsigned char* stream, int len);
     void decoderLoop();
