@@ -76,7 +76,7 @@ public:
     void EndElement(const char* name) override
     {
         trace.events.push_back(std::string("top end:") + name + "=" + m_pszText + " depth " +
-                               std::to_string(m_nDepth));
+                               std::to_string(m_nDepth) + " subs " + std::to_string(trace.subParsersAlive));
         XMLParser::EndElement(name);
     }
     Trace& trace;  // outlives the reader: its sub-parsers report into it as they go
@@ -122,10 +122,10 @@ TEST_F(XMLParserTest, SubParsersTakeTheInnerElementsUntilTheirElementEnds)
                                        "sub2 start:item",
                                        "sub2 end:item=deep depth 1",
                                        "sub1 end:group= depth 1",
-                                       "top end:group= depth 2",
+                                       "top end:group= depth 2 subs 0",
                                        "top start:tail",
-                                       "top end:tail=end depth 2",
-                                       "top end:root= depth 1",
+                                       "top end:tail=end depth 2 subs 0",
+                                       "top end:root= depth 1 subs 0",
                                    }));
     EXPECT_EQ(trace.subParsersAlive, 0);
     EXPECT_EQ(reader.m_nDepth, 0);
