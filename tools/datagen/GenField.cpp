@@ -134,8 +134,13 @@ bool Columns(const GenContext& ctx)
 
     // The panel's places: level line, artefact niche, symbol rows.
     Recess(cr, 30, 14, pw - 60, 50, 14);
-    Recess(cr, 34, 74, pw - 68, 226, 16);
-    Glow(cr, 116, 187, 90, Hex(0x5FD0E0, 0.18));
+    // The artefact picture (180 x 180 around 115,205) sits in this niche.
+    Recess(cr, 28, 110, pw - 56, 192, 16);
+    Glow(cr, 115, 206, 90, Hex(0x5FD0E0, 0.18));
+    Shell(cr, 115, 86, 34, M_PI, Hex(0xE9C6A0));
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 1; k <= 3; ++k)
+            Pearl(cr, 115 + side * (16 + k * 11), 84 + k * 2, 4 - k * 0.5, Hex(0xF6EEDF));
     for (double cy : {395.0, 450.0, 505.0}) {
         Recess(cr, 28, cy - 24, pw - 56, 48, 22);
         cairo_arc(cr, 55, cy, 22, 0, 2 * M_PI);
