@@ -1,0 +1,306 @@
+// Cost of the framework over plain SDL: one frame (entity update pass, a full
+// sort, render pass) of a tree of 2,000 drawables (sprites and texts under 20
+// group entities in five layers; 10% of the drawables carry an effector),
+// against the same quads (every sprite and every glyph, in the same order,
+// with the same alpha) issued straight to SDL with the cheapest exact call,
+// on the same renderer in the same run. Each frame is cleared and presented.
+// Prints the time per entity and framework / plain SDL at the end.
+//
+//   bench/bench_Framework [--benchmark_min_time=1]
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include "AnimationEffector.h"
+#include "Effectors.h"
+#include "Engine.h"
+#include "EntityManager.h"
+#include "GamePath.h"
+#include "SpriteEntity.h"
+#include "TestControl.h"
+#include "TextEntity.h"
+#include "hgeFont.h"
+#include "hgeResourceManager.h"
+#include "hgeSprite.h"
+
+using namespace CORVFramework;
+
+namespace {
+
+const int kDrawables = 2000;
+const int kGroups = 20;
+const int kSide = 64;
+const char* kWords[] = {"Score", "Level 12", "MENU", "Corvanth", "OK", "Lives 3"};
+
+class BenchEngine final : public CEngine {
+public:
+    BenchEngine()
+    {
+        m_sTitle = "Framework benchmark";
+        m_sIniFile = "bench_framework.ini";
+        m_sLogFile = "bench_framework.log";
+        m_sResourceFile = "data\\Resource\\main.res";
+    }
+};
+
+// One quad as plain SDL draws it.
+struct RawQuad {
+    SDL_Texture* tex;
+    SDL_Rect src;
+    SDL_FRect dst;
+    double degrees;
+    Uint8 alpha;
+};
+
+BenchEngine* g_Engine2 = nullptr;
+std::vector<RawQuad> g_Raw;
+
+unsigned g_Seed = 12345;
+float Next()
+{
+    g_Seed = g_Seed * 1103515245u + 12345u;
+    return float((g_Seed >> 8) & 0xFFFF) / 65535.0f;
+}
+
+void BuildTree(BenchEngine& eng)
+{
+    CEntityManager& m = *eng.m_pEntityManager;
+    std::vector<CEntity*> groups;
+    for (int g = 0; g < kGroups; ++g) {
+        auto* group = new CEntity;
+        group->m_fX = 40 + Next() * 720;
+        group->m_fY = 40 + Next() * 520;
+        group->SetLayer(float(1 + g % 5));
+        group->SetDepth(Next() * 10);
+        m.Add(group);
+        groups.push_back(group);
+    }
+    for (int i = 0; i < kDrawables; ++i) {
+        CEntity* parent = groups[i % kGroups];
+        CEntity* e;
+        if (i % 10 == 5) {
+            auto* t = new CTextEntity;
+            t->SetText("Main", kWords[i % 6], false);
+            e = t;
+        } else {
+            auto* s = new CSpriteEntity;
+            s->SetSprite("Window05", 100, 100, kSide, kSide);
+            s->m_fAngle = (i % 3 == 0) ? Next() * 6.2831853f : 0.0f;  // a third turned
+            s->m_fAlpha = 0.5f + 0.5f * Next();
+            e = s;
+        }
+        e->SetParent(parent);
+        e->m_fX = (Next() - 0.5f) * 300;
+        e->m_fY = (Next() - 0.5f) * 300;
+        e->SetDepth(Next() * 100);
+        if (i % 17 == 3)
+            e->SetLayer(float(1 + (i / 17) % 5));  // some leave their group's layer
+        m.Add(e);
+        if (i % 10 == 0) {  // every tenth drawable carries an effector
+            // Effectors that keep the drawn area as it is, so both sides draw the same pixels.
+            CEffector* fx;
+            int kind = (i / 10) % 3;
+            if (kind == 0) {
+                auto* shake = new CShakeEffector;
+                shake->SetParent(e);
+                shake->Start(2, 2, 30);
+                fx = shake;
+            } else if (kind == 1) {
+                auto* anim = new CAnimationEffector;
+                anim->AddKey(TRACK_ALPHA, 0, 0.6f);
+                anim->AddKey(TRACK_ALPHA, 1, 0.9f);
+                anim->m_nFlags = TIMELINE_PINGPONG;
+                anim->SetParent(e);
+                anim->Play();
+                fx = anim;
+            } else {
+                auto* mov = new CTMovEffector;
+                mov->m_fTargetX = e->m_fX + 1000;
+                mov->m_fTargetY = e->m_fY;
+                mov->m_fSpeed = 0.001f;  // crawls: stays on its way the whole run
+                mov->m_bMoving = 1;
+                fx = mov;
+            }
+            if (!fx->m_pParent)
+                fx->SetParent(e);
+            m.Add(fx);
+        }
+    }
+    m.Update(0);  // intake
+    m.Sort();
+}
+
+// The same quads in drawing order, for plain SDL.
+void BuildRaw(BenchEngine& eng)
+{
+    g_Raw.clear();
+    for (CEntity* e : eng.m_pEntityManager->m_Entities) {
+        if (!e->m_bRenders)
+            continue;
+        Uint8 alpha = Uint8(GETA(AlphaColor(e->GetAbsAlpha())));
+        if (auto* s = dynamic_cast<CSpriteEntity*>(e)) {
+            float tx, ty, tw, th;
+            s->m_pSprite->GetTextureRect(&tx, &ty, &tw, &th);
+            RawQuad q;
+            q.tex = hgeTest::TextureOf(s->m_pSprite->GetTexture());
+            q.src = {int(tx), int(ty), int(tw), int(th)};
+            q.dst = {e->GetAbsX() - tw / 2, e->GetAbsY() - th / 2, tw, th};
+            q.degrees = e->GetAbsAngle() * (180.0 / M_PI);
+            q.alpha = alpha;
+            g_Raw.push_back(q);
+        } else if (auto* t = dynamic_cast<CTextEntity*>(e)) {
+            hgeFont* font = eng.m_pResourceManager->GetFont(t->m_sFont.c_str());
+            const char* text = t->m_sText.c_str();
+            float fx = -std::floor(font->GetStringWidth(text, false) / 2.0f);
+            float y = e->GetAbsY() - font->GetHeight() / 2;
+            for (const char* p = text; *p; ++p) {
+                hgeSprite* letter = font->GetSprite(*p);
+                if (!letter)
+                    continue;
+                fx += font->GetPreWidth(*p);
+                float tx, ty, tw, th;
+                letter->GetTextureRect(&tx, &ty, &tw, &th);
+                if (tw > 0 && th > 0) {
+                    RawQuad q;
+                    q.tex = hgeTest::TextureOf(letter->GetTexture());
+                    q.src = {int(tx), int(ty), int(tw), int(th)};
+                    q.dst = {e->GetAbsX() + fx, y, tw, th};
+                    q.degrees = 0;
+                    q.alpha = alpha;
+                    g_Raw.push_back(q);
+                }
+                fx += letter->GetWidth() + font->GetPostWidth(*p) + font->GetTracking();
+            }
+        }
+    }
+}
+
+void FrameworkFrame(benchmark::State& state)
+{
+    BenchEngine& eng = *g_Engine2;
+    for (auto _ : state) {
+        eng.m_pEntityManager->Update(1.0f / 60);
+        eng.m_pEntityManager->m_bResort = 1;  // a full sort every frame
+        eng.DoRender();
+    }
+    state.counters["per_entity_us"] = benchmark::Counter(
+        double(state.iterations()) * kDrawables, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+}
+
+void RawFrame(benchmark::State& state)
+{
+    SDL_Renderer* r = hgeTest::Renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const RawQuad& q : g_Raw) {
+            SDL_SetTextureColorMod(q.tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(q.tex, q.alpha);
+            SDL_SetTextureBlendMode(q.tex, SDL_BLENDMODE_BLEND);
+            if (q.degrees == 0)
+                SDL_RenderCopyF(r, q.tex, &q.src, &q.dst);
+            else
+                SDL_RenderCopyExF(r, q.tex, &q.src, &q.dst, q.degrees, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(r);
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times, cpu;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    // The game folder is the build folder, one above bench/.
+    if (!getenv("CORV_HOME")) {
+        char buf[PATH_MAX];
+        if (realpath(argv[0], buf)) {
+            std::string dir = buf;
+            dir = dir.substr(0, dir.find_last_of('/'));
+            SetGameRoot(dir.substr(0, dir.find_last_of('/')));
+        }
+    }
+
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=7", mix = "--benchmark_enable_random_interleaving=true",
+                aggr = "--benchmark_report_aggregates_only=true";
+    bool haveReps = false;
+    for (int i = 1; i < argc; ++i)
+        haveReps |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!haveReps) {
+        args.push_back(&reps[0]);
+        args.push_back(&mix[0]);
+        args.push_back(&aggr[0]);
+    }
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+
+    {
+        // Windowed with the system cursor, so no software cursor is drawn.
+        std::string ini = GamePath("bench_framework.ini");
+        if (FILE* f = std::fopen(ini.c_str(), "w")) {
+            std::fputs("[SYSTEM]\nWindowed=1\nSysCursor=1\n", f);
+            std::fclose(f);
+        }
+    }
+    BenchEngine* eng = new BenchEngine;
+    g_Engine2 = eng;
+    if (!eng->Init()) {
+        std::printf("The engine could not start; see bench_framework.log\n");
+        delete eng;
+        return 1;
+    }
+    hgeTest::SetNoFrameCap(true);
+    BuildTree(*eng);
+    BuildRaw(*eng);
+    std::printf("-- %s renderer, %d drawables, %zu entities, %zu quads\n", hgeTest::RendererName(), kDrawables,
+                eng->m_pEntityManager->m_Entities.size(), g_Raw.size());
+
+    hgeTest::ResetDrawStats();
+    eng->DoRender();
+    hgeTest::DrawStats st = hgeTest::GetDrawStats();
+    std::printf("-- one framework frame: %ld copies, %ld turned copies, %ld fills, %ld geometry calls (%ld prims)\n",
+                st.copies, st.rotatedCopies, st.fills, st.geometryCalls, st.geometryPrims);
+
+    RatioReporter reporter;
+    benchmark::RegisterBenchmark("Frame/framework", FrameworkFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Frame/sdl", RawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    auto fw = reporter.times.find("Frame/framework"), raw = reporter.times.find("Frame/sdl");
+    if (fw != reporter.times.end() && raw != reporter.times.end() && raw->second > 0) {
+        std::printf("\nframework / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n",
+                    fw->second / raw->second,
+                    reporter.cpu[fw->first] / std::max(1e-9, reporter.cpu[raw->first]));
+        std::printf("per entity: framework %.3f us, plain SDL %.3f us\n", fw->second * 1000.0 / kDrawables,
+                    raw->second * 1000.0 / kDrawables);
+    }
+    benchmark::Shutdown();
+    delete eng;
+    return 0;
+}
