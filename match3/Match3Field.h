@@ -27,6 +27,9 @@ namespace CORVFramework {
 
 class CMagicEntity;
 
+// A unit's sprite name (the record's field need not hold a terminator).
+std::string UnitTexture(const SUnitRecord& unit);
+
 class CMatch3Field : public CFieldScreen,
                      public CCellListener,
                      public CItemListener,
@@ -131,7 +134,10 @@ public:
     int m_nOpenedMagic;            // magic opened by a puzzle just solved; -1 none
 
 protected:
+    // The hint for a magic a puzzle has just opened, once the new bar is in.
     void ShowOpenedMagicHint();
+    // Every button fades out and the bar forgets them.
+    void FadeOutMagicBar();
 };
 
 }  // namespace CORVFramework

@@ -1,0 +1,61 @@
+// Small helpers the board's entities share: making a keyframe animation on an
+// entity and handing new entities to the entity manager.
+#pragma once
+
+#include "AnimationEffector.h"
+#include "Engine.h"
+#include "EntityManager.h"
+
+namespace CORVFramework {
+namespace board {
+
+// One line in the engine's log.
+template <class... Args>
+inline void Log(const char* format, Args... args)
+{
+    if (g_Engine && g_Engine->m_pHGE)
+        g_Engine->m_pHGE->System_Log(format, args...);
+}
+
+// Hands an entity to the entity manager (kept by nobody else).
+inline void AddToManager(CEntity* e)
+{
+    if (g_Engine && g_Engine->m_pEntityManager)
+        g_Engine->m_pEntityManager->Add(e);
+}
+
+// A keyframe animation attached to `parent`, playing once forward (flags 0);
+// add its keys, then Start it.
+inline CAnimationEffector* NewAnimation(CEntity* parent)
+{
+    CAnimationEffector* a = new CAnimationEffector;
+    a->SetParent(parent);
+    a->m_nFlags = 0;
+    return a;
+}
+
+inline CAnimationEffector* Start(CAnimationEffector* a)
+{
+    a->Play();
+    AddToManager(a);
+    return a;
+}
+
+// A running animation has ended when it paused itself at its end.
+inline bool IsOver(const CAnimationEffector* a) { return a && a->m_bPaused; }
+
+// Opaque white with an alpha byte of trunc(scale * alpha), alpha clamped to 0..1.
+inline DWORD WhiteAlpha(float scale, float alpha)
+{
+    if (!(alpha > 0.0f))
+        return 0x00FFFFFF;
+    if (alpha > 1.0f)
+        alpha = 1.0f;
+    DWORD a = DWORD(scale * alpha);
+    if (a > 255)
+        a = 255;
+    return (a << 24) | 0x00FFFFFF;
+}
+
+}  // namespace board
+}  // namespace CORVFramework
