@@ -355,11 +355,15 @@ void AdrSoundEffect::mixInto(float* out, int frames)
 
 AdrSoundEffect* AdrOpenSoundEffect(AdrDevice* device, AdrSampleSource* source, AdrSoundEffectType /*type*/)
 {
-    t_LastError.clear();
     if (!device || !source) {
-        Fail("no device or no source");
+        // A source that failed to open keeps its own reason.
+        if (!device)
+            Fail("no device");
+        else if (t_LastError.empty())
+            Fail("no sample source");
         return nullptr;
     }
+    t_LastError.clear();
     AdrSampleSourcePtr hold(source);
     AdrConverter conv(source->getSampleRate());
     std::vector<float> data;
@@ -579,11 +583,15 @@ long long AdrStream::getPosition() const
 
 AdrStream* AdrOpenSound(AdrDevice* device, AdrSampleSource* source, bool /*streaming*/)
 {
-    t_LastError.clear();
     if (!device || !source) {
-        Fail("no device or no source");
+        // A source that failed to open keeps its own reason.
+        if (!device)
+            Fail("no device");
+        else if (t_LastError.empty())
+            Fail("no sample source");
         return nullptr;
     }
+    t_LastError.clear();
     AdrSampleSourcePtr hold(source);  // a source handed over without a reference is freed with the stream
     AdrStream* stream = new AdrStream(device, source);
     stream->fill();  // the first frames are ready before the first play
