@@ -25,7 +25,6 @@ void PlaySoundOf(CEntity* e, const char* name) {
     if (e->m_pEngine && e->m_pEngine->m_pAudioManager) e->m_pEngine->m_pAudioManager->PlaySound(name);
 }
 
-bool StrictlyBetween(float v, float a, float b) { return v > std::min(a, b) && v < std::max(a, b); }
 }  // namespace
 
 void CHintScreen::ChoosePosition(const float* target1, const float* target2, float* x, float* y) {
@@ -67,10 +66,10 @@ SArrowLayout CHintScreen::LayoutArrow(float wx, float wy, float tx, float ty) {
     const float sdx = tx - out.shaftX, sdy = ty - out.shaftY;
     const float shaft = std::sqrt(sdx * sdx + sdy * sdy) - HEAD_LEN;
     out.shaftScale = shaft / SHAFT_LEN;
-    // No shaft when the target sits inside the arrow's start (between the start and the head's base).
-    const float baseX = tx - HEAD_LEN * ux, baseY = ty - HEAD_LEN * uy;
-    const bool inside = StrictlyBetween(tx, out.shaftX, baseX) || StrictlyBetween(ty, out.shaftY, baseY);
-    out.drawShaft = shaft > 0.0f && !inside;
+    // No shaft when the target sits inside the arrow's start, between the start and
+    // the head's base. Measured along the arrow: an arrow that is exactly level or
+    // upright keeps its shaft.
+    out.drawShaft = shaft > 0.0f && len - ARROW_START - HEAD_LEN > 0.0f;
     return out;
 }
 

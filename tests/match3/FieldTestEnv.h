@@ -1,0 +1,109 @@
+// A running engine with the game's resources and a clean game-data object, for
+// the tests of the field base, the game screen, the collectibles and the hints.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+#include "CountBase.h"
+#include "EntityManager.h"
+#include "FieldScreen.h"
+#include "GameData.h"
+#include "TestEngine.h"
+#include "TheGameScreen.h"
+
+namespace fieldtest {
+
+using namespace CORVFramework;
+
+// Everything the field and the game screen report, in order, as short words.
+struct Recorder : public CFieldListener, public CTheGameListener {
+    std::vector<std::string> events;
+    // CFieldListener
+    void OnFieldClosed() override { events.push_back("field-closed"); }
+    void OnFieldWon() override { events.push_back("won"); }
+    void OnFieldLost(const std::string& key) override { events.push_back("lost:" + key); }
+    void OnFieldGameOver() override { events.push_back("game-over"); }
+    void OnTimeBonusDone() override { events.push_back("bonus-done"); }
+    // CTheGameListener
+    void OnMenuButton() override { events.push_back("menu"); }
+    void OnLevelComplete() override { events.push_back("level-complete"); }
+    void OnLifeLost(const std::string& key) override { events.push_back("life-lost:" + key); }
+    void OnGameOver() override { events.push_back("game-over"); }
+};
+
+// The smallest field: complete on request; while `playing`, it counts play time
+// and makes the outcome test every frame as the real fields do.
+class TestField : public CFieldScreen {
+public:
+    explicit TestField(CFieldListener* listener) : CFieldScreen("TestField", listener) {}
+    SFieldRecord* CreateRecord() override { return nullptr; }
+    void RestoreRecord(SFieldRecord*) override {}
+    int GetKind() override { return FIELD_CLICK; }
+    bool IsComplete() override { return complete; }
+    void Update(float dt) override {
+        CFieldScreen::Update(dt);
+        if (!playing) return;
+        m_fElapsed += dt;
+        if (TestOutcome(true)) playing = false;
+    }
+    bool complete = false;
+    bool playing = false;
+};
+
+class TestScreen : public CTheGameScreen {
+public:
+    explicit TestScreen(CTheGameListener* listener) : CTheGameScreen("TestScreen", listener) {}
+    void CreateField() override {}
+};
+
+inline void ResetGameData() {
+    CGameData& d = *GetGameData();
+    d.m_Progress = SProgressRecord();
+    d.m_Artefacts.clear();
+    d.m_nCurrentArtefact = 0;
+    d.m_pCurrentLocation = nullptr;
+    d.m_ArtefactEntities.clear();
+}
+
+class FieldEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameData();
+        m_nLiveBefore = g_LiveObjectCount;
+        m_Engine.emplace();
+        eng = &*m_Engine;
+        eng->WriteIni("[SYSTEM]\nWindowed=1\nSysCursor=1\n");
+        eng->UseResources();
+        ASSERT_TRUE(eng->Init());
+        em = eng->m_pEntityManager;
+    }
+    void TearDown() override {
+        m_Engine.reset();  // deletes every entity
+        eng = nullptr;
+        EXPECT_EQ(g_LiveObjectCount, m_nLiveBefore);
+        EXPECT_TRUE(GetGameData()->m_ArtefactEntities.empty());
+        ResetGameData();
+    }
+
+    template <class T>
+    T* Add(T* e) {
+        em->Add(e);
+        return e;
+    }
+    // Update passes of the entity manager only (no drawing), at a fixed frame time.
+    void Tick(int frames, float dt) {
+        for (int i = 0; i < frames; ++i) em->Update(dt);
+    }
+
+    corvtest::TestEngine* eng = nullptr;
+    CEntityManager* em = nullptr;
+    CGameData* data = GetGameData();
+
+private:
+    std::optional<corvtest::TestEngine> m_Engine;
+    int m_nLiveBefore = 0;
+};
+
+}  // namespace fieldtest
