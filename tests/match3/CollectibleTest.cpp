@@ -73,8 +73,10 @@ TEST(BonusNames, ExactAndCaseSensitive) {
 
 TEST_F(CollectibleTest, JewelLandsOnTheCoinAfterItsFlightTime) {
     // 200 pixels straight from the coin symbol at (65, 505).
+    UseSounds({"JwlFind", "JwlInpos"});
     CArtefactEntity* jewel = field->SpawnCollectible(At(265.0f, 505.0f), BONUS_JEWEL_4);
     ASSERT_NE(jewel, nullptr);
+    EXPECT_EQ(Played(), std::set<std::string>{"JwlFind"});
     ASSERT_EQ(data->m_ArtefactEntities, std::vector<CArtefactEntity*>{jewel});
     EXPECT_EQ(jewel->GetEffectiveLayer(), 15.0f);
     EXPECT_EQ(jewel->m_sSprite, "Jewel04");
@@ -91,29 +93,38 @@ TEST_F(CollectibleTest, JewelLandsOnTheCoinAfterItsFlightTime) {
     EXPECT_NEAR(jewel->GetAbsX(), 65.0f, 0.01f);
     EXPECT_NEAR(jewel->GetAbsY(), 505.0f, 0.01f);
     EXPECT_EQ(data->m_Progress.score, 250);
+    EXPECT_EQ(Played(), std::set<std::string>{"JwlInpos"});
 
     RunUntilListEmpty();
     EXPECT_TRUE(data->m_ArtefactEntities.empty());
     EXPECT_EQ(data->m_Progress.score, 250);
 }
 
-TEST_F(CollectibleTest, EachKindHasItsEffect) {
+TEST_F(CollectibleTest, EachKindHasItsEffectAndSounds) {
+    UseSounds({"JwlFind", "JwlInpos", "PzlFind", "PzlInpos", "LifFind", "LifInpos", "ArtFind", "ArtInpos"});
     MakeArtefact(6, 2);
     struct Case {
         int kind;
         int score, pieces, lives, parts;  // changes
+        const char *find, *land;
     } cases[] = {
-        {BONUS_JEWEL_1, 100, 0, 0, 0}, {BONUS_JEWEL_2, 150, 0, 0, 0}, {BONUS_JEWEL_3, 200, 0, 0, 0},
-        {BONUS_JEWEL_4, 250, 0, 0, 0}, {BONUS_JEWEL_5, 300, 0, 0, 0}, {BONUS_JEWEL_6, 350, 0, 0, 0},
-        {BONUS_JEWEL_7, 400, 0, 0, 0}, {BONUS_PUZZLE, 0, 1, 0, 0},    {BONUS_LIFE, 0, 0, 1, 0},
-        {BONUS_ARTEFACT, 0, 0, 0, 1},  {BONUS_NONE, 0, 0, 0, 0},
+        {BONUS_JEWEL_1, 100, 0, 0, 0, "JwlFind", "JwlInpos"}, {BONUS_JEWEL_2, 150, 0, 0, 0, "JwlFind", "JwlInpos"},
+        {BONUS_JEWEL_3, 200, 0, 0, 0, "JwlFind", "JwlInpos"}, {BONUS_JEWEL_4, 250, 0, 0, 0, "JwlFind", "JwlInpos"},
+        {BONUS_JEWEL_5, 300, 0, 0, 0, "JwlFind", "JwlInpos"}, {BONUS_JEWEL_6, 350, 0, 0, 0, "JwlFind", "JwlInpos"},
+        {BONUS_JEWEL_7, 400, 0, 0, 0, "JwlFind", "JwlInpos"}, {BONUS_PUZZLE, 0, 1, 0, 0, "PzlFind", "PzlInpos"},
+        {BONUS_LIFE, 0, 0, 1, 0, "LifFind", "LifInpos"},      {BONUS_ARTEFACT, 0, 0, 0, 1, "ArtFind", "ArtInpos"},
+        {BONUS_NONE, 0, 0, 0, 0, nullptr, nullptr},
     };
+    auto only = [](const char* name) { return name ? std::set<std::string>{name} : std::set<std::string>{}; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const SProgressRecord before = data->m_Progress;
         CArtefactEntity* e = Add(new CArtefactEntity(hgeVector(0, 0), hgeVector(10, 0), c.kind, ""));
+        EXPECT_EQ(Played(), only(c.find));
         e->Arrive();
-        e->Arrive();  // landing twice counts once
+        EXPECT_EQ(Played(), only(c.land));
+        e->Arrive();  // landing twice counts once, silently
+        EXPECT_EQ(Played(), only(nullptr));
         EXPECT_TRUE(e->m_bArrived);
         EXPECT_EQ(data->m_Progress.score - before.score, c.score);
         EXPECT_EQ(data->m_Progress.puzzlePieces - before.puzzlePieces, c.pieces);

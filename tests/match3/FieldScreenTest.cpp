@@ -52,6 +52,7 @@ TEST_F(FieldScreenTest, TimeOutIsStrict) {
 }
 
 TEST_F(FieldScreenTest, TimeBonusTurnsTheRemainingTimeIntoScore) {
+    UseSounds({"ScoreCnt"});
     struct Case {
         float elapsed, limit, dt;
         int frames;       // until the count ends
@@ -78,7 +79,7 @@ TEST_F(FieldScreenTest, TimeBonusTurnsTheRemainingTimeIntoScore) {
         while (field.m_bTimeBonus && frames < 10000) {
             field.Update(c.dt);
             ++frames;
-            if (field.m_fTickTime == 0.0f) ++ticks;
+            ticks += (int)Played().size();
         }
         EXPECT_NEAR(frames, c.frames, 1);
         EXPECT_EQ(data->m_Progress.score - 1000, frames * (c.points / c.frames));

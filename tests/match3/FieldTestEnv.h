@@ -3,9 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+#include "Audio.h"
+#include "AudioManager.h"
+#include "AudioTestFiles.h"
 #include "CountBase.h"
 #include "EntityManager.h"
 #include "FieldScreen.h"
@@ -92,6 +97,26 @@ protected:
         em->Add(e);
         return e;
     }
+    // Registers every name as a sound (one long tone each), so that tests can see what plays.
+    void UseSounds(std::initializer_list<const char*> names) {
+        CAudioManager* am = eng->m_pAudioManager;
+        ASSERT_TRUE(am && am->m_pDevice) << "no sound device";
+        const int rate = 22050;
+        const size_t frames = rate * 5;
+        ASSERT_TRUE(audiotest::WriteOgg(eng->TempFsPath("tone.ogg"), 1, rate, frames,
+                                        audiotest::Tone(440.0, 0.2, rate, frames)));
+        for (const char* name : names) ASSERT_TRUE(am->AddSound(name, (eng->TempDir() + "\\tone.ogg").c_str()));
+    }
+    // The registered sounds that are playing; all of them are stopped afterwards.
+    std::set<std::string> Played() {
+        std::set<std::string> out;
+        for (CSoundTrack* t : eng->m_pAudioManager->m_SoundTracks) {
+            if (t->Effect()->isPlaying()) out.insert(t->m_szName);
+            t->Effect()->stop();
+        }
+        return out;
+    }
+
     // Update passes of the entity manager only (no drawing), at a fixed frame time.
     void Tick(int frames, float dt) {
         for (int i = 0; i < frames; ++i) em->Update(dt);

@@ -72,11 +72,13 @@ TEST_F(GameScreenTest, ClosedFieldIsKilledAndForgottenBeforeTheRelay) {
 }
 
 TEST_F(GameScreenTest, EscapePressesMenuUntilResumed) {
+    UseSounds({"BtnPress", "BtnOver"});
     ASSERT_TRUE(eng->Step(1));
     hgeTest::PushKey(HGEK_ESCAPE, true);
     hgeTest::PushKey(HGEK_ESCAPE, false);
     ASSERT_TRUE(eng->Step(3));
     EXPECT_EQ(rec.events, std::vector<std::string>{"menu"});
+    EXPECT_EQ(Played(), std::set<std::string>{"BtnPress"});
     EXPECT_TRUE(screen->m_pMenuButton->m_bDown);
     EXPECT_EQ(screen->m_pMenuButton->m_sName, "MN");
 
@@ -108,6 +110,7 @@ TEST(TimeIconFill, FromLimitElapsedAndOffset) {
 }
 
 TEST_F(GameScreenTest, ClockBlinksWhenLittleTimeIsLeft) {
+    UseSounds({"Blink"});
     CTimeIcon* icon = screen->m_pTimeIcon;
     field->SetTimeLimit(60.0f);
     field->m_bClockRefilling = 0;
@@ -125,7 +128,10 @@ TEST_F(GameScreenTest, ClockBlinksWhenLittleTimeIsLeft) {
             const float before = icon->m_fBlinkTime;
             icon->Update(0.01f);
             t += 0.01f;
-            if (icon->m_fBlinkTime < before) ++cycles;
+            if (icon->m_fBlinkTime < before) {
+                ++cycles;
+                EXPECT_EQ(Played(), std::set<std::string>{"Blink"});  // each cycle ends with the sound
+            }
         }
         EXPECT_EQ(icon->m_bBright != 0, s.bright) << "at " << s.at;
     }
@@ -139,6 +145,7 @@ TEST_F(GameScreenTest, ClockBlinksWhenLittleTimeIsLeft) {
         EXPECT_TRUE(icon->m_bBright);
         EXPECT_EQ(icon->m_fBlinkTime, 0.0f);
     }
+    EXPECT_TRUE(Played().empty());
 }
 
 // ---------------------------------------------------------------------------
