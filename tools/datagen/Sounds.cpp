@@ -250,16 +250,16 @@ void Tap(Wave& out, Rng& rng, double start, double freq, double amp)
 }
 
 // Ends without clicks and a common loudness: fades at both ends, peak set to `peak`.
-void Finish(Wave& w, double peak, double fadeIn = 0.003, double fadeOut = 0.02)
+void Finish(Wave& w, double peak, double fadeIn = 0.003, double fadeOut = 0.04)
 {
-    // Drop trailing near-silence (a tail below -70 dB).
+    // Drop the tail once it is below -54 dB; the fade-out takes the rest.
     size_t end = w.size();
     float maxAbs = 0;
     for (float v : w)
         maxAbs = std::max(maxAbs, std::fabs(v));
     if (maxAbs <= 0)
         return;
-    while (end > 1 && std::fabs(w[end - 1]) < maxAbs * 3e-4f)
+    while (end > 1 && std::fabs(w[end - 1]) < maxAbs * 2e-3f)
         --end;
     w.resize(end + Frames(0.005), 0.0f);
     size_t fi = std::min(w.size(), Frames(fadeIn)), fo = std::min(w.size(), Frames(fadeOut));
@@ -384,10 +384,10 @@ Wave LifeLost(Rng&)
     const double notes[] = {76, 72, 69, 64, 60};
     double t = 0;
     for (int i = 0; i < 5; ++i) {
-        Tone(w, t, 0.9, Midi(notes[i]), Midi(notes[i]) * 0.985, 0.5, 0.004, 0.35, kBell);
-        t += 0.13 + 0.03 * i;
+        Tone(w, t, 0.6, Midi(notes[i]), Midi(notes[i]) * 0.985, 0.5, 0.004, 0.2, kBell);
+        t += 0.11 + 0.02 * i;
     }
-    Tone(w, t, 0.9, Midi(48), Midi(47), 0.35, 0.02, 0.4);
+    Tone(w, t, 0.6, Midi(48), Midi(47), 0.35, 0.02, 0.22);
     return w;
 }
 
@@ -486,7 +486,7 @@ Wave MagicUse(Rng& rng)
     Wave w;
     Sweep(w, rng, 0, 0.5, 3000, 400, 2, 1.0);
     for (int i = 0; i < 7; ++i)
-        Tone(w, 0.25 + 0.06 * i, 0.5, Midi(84 + rng.pick(12)), Midi(84 + rng.pick(12)), 0.18, 0.002, 0.15, kGlass);
+        Tone(w, 0.2 + 0.05 * i, 0.4, Midi(84 + rng.pick(12)), Midi(84 + rng.pick(12)), 0.18, 0.002, 0.1, kGlass);
     return w;
 }
 
@@ -550,7 +550,7 @@ Wave ArtFind(Rng&)
     Wave w;
     const double chord[] = {67, 71, 74, 78};
     for (int i = 0; i < 4; ++i)
-        Tone(w, 0.03 * i, 1.0, Midi(chord[i]), Midi(chord[i]), 0.3, 0.003, 0.4, kBell);
+        Tone(w, 0.03 * i, 0.8, Midi(chord[i]), Midi(chord[i]), 0.3, 0.003, 0.25, kBell);
     return w;
 }
 
@@ -626,7 +626,7 @@ Wave FshFind(Rng& rng)
         Bubble(w, 0.03 * i + 0.01 * rng.uni(), 400 + 700 * rng.uni(), 0.3);
     const double notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        Tone(w, 0.25 + 0.09 * i, 0.5, Midi(notes[i]), Midi(notes[i]), 0.35, 0.003, 0.18, kWood);
+        Tone(w, 0.22 + 0.08 * i, 0.4, Midi(notes[i]), Midi(notes[i]), 0.35, 0.003, 0.14, kWood);
     return w;
 }
 
@@ -778,12 +778,12 @@ struct Loop {
 
 // A pad note: three slightly detuned sines and a soft octave, slow swell.
 void Pad(Loop& loop, double start, double dur, double freq, double amp, float pan, double attack = 1.5,
-         double release = 2.0)
+         double release = 2.0, double detune = 0.0031)
 {
     size_t n = Frames(dur + release);
     std::vector<float> buf(n);
     float* b = buf.data();
-    Osc osc[4] = {{freq, 0.0}, {freq * 1.0031, 0.3}, {freq * 0.9968, 0.6}, {freq * 2.0, 0.1}};
+    Osc osc[4] = {{freq, 0.0}, {freq * (1 + detune), 0.3}, {freq * (1 - detune), 0.6}, {freq * 2.0, 0.1}};
     const double gain[4] = {0.4, 0.3, 0.3, 0.12};
     Osc wob(0.23, freq * 0.001);
     for (size_t i = 0; i < n; ++i) {
@@ -936,6 +936,10 @@ struct TrackStyle {
     double reverbWet;
     double cutoff;
     uint32_t seed;
+    double bubbleGap = 1.5;  // seconds between bubble bursts, at least
+    double bellGain = 1.0;
+    double padAttack = 1.5;
+    double detune = 0.0031;  // pad chorus: smaller beats slower
 };
 
 bool RenderTrack(const GenContext& ctx, const TrackStyle& st, int serial)
@@ -952,7 +956,8 @@ bool RenderTrack(const GenContext& ctx, const TrackStyle& st, int serial)
         double start = c * st.barsPerChord * barLen;
         double dur = st.barsPerChord * barLen;
         for (size_t k = 0; k < chord.size(); ++k)
-            Pad(loop, start, dur, Midi(chord[k]), st.padAmp, float(-0.6 + 1.2 * k / std::max<size_t>(1, chord.size() - 1)));
+            Pad(loop, start, dur, Midi(chord[k]), st.padAmp,
+                float(-0.6 + 1.2 * k / std::max<size_t>(1, chord.size() - 1)), st.padAttack, st.padAttack + 0.5, st.detune);
         if (st.bassAmp > 0) {
             Pad(loop, start, dur, Midi(chord[0] - 12), st.bassAmp, 0.0f, 0.8, 1.5);
         }
@@ -965,7 +970,7 @@ bool RenderTrack(const GenContext& ctx, const TrackStyle& st, int serial)
             continue;
         int note = st.scale[size_t(rng.pick(int(st.scale.size())))];
         float pan = rng.bi() * 0.7f;
-        double amp = 0.10 + 0.06 * rng.uni();
+        double amp = (0.10 + 0.06 * rng.uni()) * st.bellGain;
         Strike(loop, e * beat / 2, Midi(note), amp, pan, 0.5 + 0.4 * rng.uni(), rng.uni() < 0.5 ? kBell : kChime);
     }
     // A soft marimba figure on the chord tones.
@@ -985,7 +990,7 @@ bool RenderTrack(const GenContext& ctx, const TrackStyle& st, int serial)
         float pan = rng.bi() * 0.8f;
         for (int k = 0; k < burst; ++k)
             LoopBubble(loop, t + 0.06 * k + 0.03 * rng.uni(), 350 + 900 * rng.uni(), 0.04 + 0.03 * rng.uni(), pan);
-        t += 1.5 + 4.0 * rng.uni();
+        t += st.bubbleGap + 4.0 * rng.uni();
     }
     Soften(loop, st.cutoff);
     Reverb(loop, st.reverbWet, 0.84);
@@ -1017,7 +1022,7 @@ bool Sounds(const GenContext& ctx)
         {"track03", 90, 24, {{45, 52, 57, 60}, {41, 48, 57, 60}, {48, 55, 60, 64}, {43, 50, 55, 59}}, 2,
          {69, 72, 74, 76, 79, 81}, 0.2, 0.07, true, 0.06, 0.3, 3800, 0x3003},
         {"track04", 56, 15, {{53, 60, 64, 69}, {52, 59, 62, 67}, {50, 57, 60, 65}}, 5,
-         {65, 69, 72, 74, 77}, 0.06, 0.05, false, 0.07, 0.45, 2400, 0x4004},
+         {65, 69, 72, 74, 77}, 0.05, 0.05, false, 0.07, 0.45, 2400, 0x4004, 6.0, 0.55, 3.0, 0.0012},
     };
     kRate = kMusicRate;
     for (const TrackStyle& st : tracks)
