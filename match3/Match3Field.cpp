@@ -234,30 +234,42 @@ void CMatch3Field::AddUnitItem(int col, int row, const SUnitRecord* unit)
     board::AddToManager(item);
 }
 
-void CMatch3Field::AddCellBorders()
+std::vector<int> CMatch3Field::BorderCodes(int col, int row)
 {
     auto present = [this](int c, int r) { return GetCell(c, r) != nullptr; };
-    for (int row = 0; row < Rows(); ++row) {
-        for (int col = 0; col < Cols(); ++col) {
-            CCellEntity* cell = GetCell(col, row);
-            if (!cell)
-                continue;
-            bool left = present(col - 1, row), right = present(col + 1, row);
-            bool up = present(col, row - 1), down = present(col, row + 1);
-            if (!left) cell->AddBorder(1);
-            if (!right) cell->AddBorder(2);
-            if (!up) cell->AddBorder(3);
-            if (!down) cell->AddBorder(4);
-            if (present(col - 1, row - 1) && !left) cell->AddBorder(11);
-            if (present(col + 1, row + 1) && !right) cell->AddBorder(14);
-            if (present(col + 1, row - 1) && !right) cell->AddBorder(12);
-            if (present(col - 1, row + 1) && !left) cell->AddBorder(13);
-            if (!present(col - 1, row - 1) && !left && !up) cell->AddBorder(21);
-            if (!present(col + 1, row + 1) && !right && !down) cell->AddBorder(24);
-            if (!present(col + 1, row - 1) && !right && !up) cell->AddBorder(22);
-            if (!present(col - 1, row + 1) && !left && !down) cell->AddBorder(23);
-        }
-    }
+    std::vector<int> codes;
+    const bool left = present(col - 1, row), right = present(col + 1, row);
+    const bool up = present(col, row - 1), down = present(col, row + 1);
+    const struct {
+        bool when;
+        int code;
+    } rules[] = {
+        {!left, 1},
+        {!right, 2},
+        {!up, 3},
+        {!down, 4},
+        {present(col - 1, row - 1) && !left, 11},
+        {present(col + 1, row + 1) && !right, 14},
+        {present(col + 1, row - 1) && !right, 12},
+        {present(col - 1, row + 1) && !left, 13},
+        {!present(col - 1, row - 1) && !left && !up, 21},
+        {!present(col + 1, row + 1) && !right && !down, 24},
+        {!present(col + 1, row - 1) && !right && !up, 22},
+        {!present(col - 1, row + 1) && !left && !down, 23},
+    };
+    for (const auto& r : rules)
+        if (r.when)
+            codes.push_back(r.code);
+    return codes;
+}
+
+void CMatch3Field::AddCellBorders()
+{
+    for (int row = 0; row < Rows(); ++row)
+        for (int col = 0; col < Cols(); ++col)
+            if (CCellEntity* cell = GetCell(col, row))
+                for (int code : BorderCodes(col, row))
+                    cell->AddBorder(code);
 }
 
 void CMatch3Field::StartCellIntro()

@@ -84,6 +84,8 @@ public:
     void AddUnitItem(int col, int row, const SUnitRecord* unit);
     // The border pieces of every cell, by the rule of the board's shape.
     void AddCellBorders();
+    // The border codes of the cell at (col, row), in the order they are added.
+    std::vector<int> BorderCodes(int col, int row);
     void StartCellIntro();
     // First unit and stone kind with that code, or null.
     SUnitRecord* FindUnit(int code);

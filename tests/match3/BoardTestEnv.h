@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "ArtefactEntity.h"
 #include "FieldTestEnv.h"
 #include "Match3Field.h"
 #include "Match3Parser.h"
@@ -83,6 +84,7 @@ protected:
         b->m_StoneKinds.push_back(NewStone('S', "StoneSand"));
         b->m_StoneKinds.push_back(NewStone('L', "StoneRock", 'A'));
         b->m_StoneKinds.push_back(NewStone('W', "StoneCoral", 'A', true));
+        b->m_fTimeLimit = 1000.0f;
         b->SetBoardSize(float(cols), float(rows));
         ApplyBoardGrid(b, grid);
         return b;
