@@ -1,12 +1,8 @@
 #include "EngineTestEnv.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include "GamePath.h"
 
 namespace {
@@ -33,31 +29,14 @@ void Install(hgeFuncState state, std::function<bool()> f)
 
 }  // namespace
 
+EngineTestEnv::EngineTestEnv(bool initiate)
+    : m_bInitiate(initiate), m_Folder(corvtest::SafeTestName("engine") + "." + std::to_string(getpid()))
+{
+}
+
 void EngineTestEnv::SetUp()
 {
-    // Headless and in the build tree even when the test program is started by hand.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("CORV_HOME", CORV_BUILD_DIR, 0);
-    SetGameRoot("");
-
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (!isalnum((unsigned char)c) && c != '.' && c != '_')
-            c = '_';
-    name += "." + std::to_string(getpid());
-    m_sTempDir = "testtmp\\" + name;
-    m_sTempFs = GetGameRoot() + "/testtmp/" + name;
-    std::filesystem::create_directories(m_sTempFs);
-
-    hgeTest::ResetAll();
-    hgeTest::SetFixedDelta(1.0f / 60.0f);
-    hgeTest::SetNoFrameCap(true);
-    hgeTest::SetCaptureFrames(true);
-    hgeTest::SetFileFolder(m_sTempDir.c_str());
+    corvtest::StartTestLoop(TempDir());
     for (auto& cb : g_Callbacks)
         cb = nullptr;
 
@@ -92,20 +71,12 @@ void EngineTestEnv::TearDown()
         cb = nullptr;
     hgeTest::ResetAll();
     SetGameRoot("");
-    if (!failed) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_sTempFs, ec);
-    } else {
-        std::printf("Test files kept in %s\n", m_sTempFs.c_str());
-    }
+    m_Folder.Finish(failed);
 }
 
 std::string EngineTestEnv::LogText() const
 {
-    std::ifstream in(TempFsPath("app.log"), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return corvtest::ReadWhole(TempFsPath("app.log"));
 }
 
 bool EngineTestEnv::LogHas(const std::string& text) const
@@ -122,7 +93,7 @@ void EngineTestEnv::OnGfxRestore(std::function<bool()> f) { Install(HGE_GFXRESTO
 
 bool EngineTestEnv::Run(int frames)
 {
-    m_Pixels.clear();
+    m_Frame.Forget();
     return hgeTest::RunFrames(frames);
 }
 
@@ -132,20 +103,7 @@ void EngineTestEnv::DrawFrame(DWORD clear, const std::function<void()>& draw)
     hge->Gfx_Clear(clear);
     draw();
     hge->Gfx_EndScene();
-    m_Pixels.clear();
-}
-
-const std::vector<DWORD>& EngineTestEnv::Pixels()
-{
-    if (m_Pixels.empty())
-        hgeTest::ReadPixels(m_Pixels, m_nWidth, m_nHeight);
-    return m_Pixels;
-}
-
-DWORD EngineTestEnv::Pixel(int x, int y)
-{
-    Pixels();
-    return hgeTest::PixelAt(m_Pixels, m_nWidth, x, y);
+    m_Frame.Forget();
 }
 
 ::testing::AssertionResult ColorNear(DWORD actual, DWORD expected, int tol)

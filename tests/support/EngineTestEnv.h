@@ -11,11 +11,12 @@
 #include <vector>
 #include "HGE.h"
 #include "TestControl.h"
+#include "TestFolder.h"
 
 class EngineTestEnv : public ::testing::Test {
 protected:
     // initiate = false leaves System_Initiate to the test (or to the code under test).
-    explicit EngineTestEnv(bool initiate = true) : m_bInitiate(initiate) {}
+    explicit EngineTestEnv(bool initiate = true);
 
     void SetUp() override;
     void TearDown() override;
@@ -23,10 +24,10 @@ protected:
     HGE* hge = nullptr;
 
     // This test's folder as a game path ("testtmp\\Suite.Name.1234") and names in it.
-    const std::string& TempDir() const { return m_sTempDir; }
-    std::string TempFile(const std::string& name) const { return m_sTempDir + "\\" + name; }
+    const std::string& TempDir() const { return m_Folder.Dir(); }
+    std::string TempFile(const std::string& name) const { return m_Folder.Dir() + "\\" + name; }
     // File-system path of a file in this test's folder.
-    std::string TempFsPath(const std::string& name) const { return m_sTempFs + "/" + name; }
+    std::string TempFsPath(const std::string& name) const { return m_Folder.FsPath(name); }
 
     // The log written so far, and whether it holds a line containing `text`.
     std::string LogText() const;
@@ -46,14 +47,13 @@ protected:
     // One frame drawn by `draw` between Gfx_BeginScene/Clear and Gfx_EndScene, outside the loop.
     void DrawFrame(DWORD clear, const std::function<void()>& draw);
     // The last finished frame.
-    const std::vector<DWORD>& Pixels();
-    DWORD Pixel(int x, int y);
+    const std::vector<DWORD>& Pixels() { return m_Frame.Pixels(); }
+    DWORD Pixel(int x, int y) { return m_Frame.Pixel(x, y); }
 
 private:
     bool m_bInitiate;
-    std::string m_sTempDir, m_sTempFs;
-    std::vector<DWORD> m_Pixels;
-    int m_nWidth = 0, m_nHeight = 0;
+    corvtest::TestFolder m_Folder;
+    corvtest::FrameReadBack m_Frame;
 };
 
 // |a - b| <= tol for every channel of two ARGB colours (alpha included).

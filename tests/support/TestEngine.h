@@ -22,6 +22,7 @@
 #include <vector>
 #include "Engine.h"
 #include "HGE.h"
+#include "TestFolder.h"
 
 namespace CORVFramework {
 class CEntity;
@@ -38,15 +39,15 @@ public:
     TestEngineFiles& operator=(const TestEngineFiles&) = delete;
 
     // This engine's folder as a game path ("testtmp\\...") and on disk.
-    const std::string& TempDir() const { return m_sTempDir; }
-    const std::string& TempFs() const { return m_sTempFs; }
-    std::string TempFsPath(const std::string& name) const { return m_sTempFs + "/" + name; }
+    const std::string& TempDir() const { return m_Folder.Dir(); }
+    const std::string& TempFs() const { return m_Folder.Fs(); }
+    std::string TempFsPath(const std::string& name) const { return m_Folder.FsPath(name); }
 
     // The log of the last TestEngine that was deleted.
     static const std::string& LastLog();
 
 private:
-    std::string m_sTempDir, m_sTempFs;
+    TestFolder m_Folder;
 };
 
 class TestEngine : public TestEngineFiles, public CORVFramework::CEngine {
@@ -70,7 +71,7 @@ public:
     bool LogHas(const std::string& text) const;
 
     // The last finished frame.
-    DWORD Pixel(int x, int y);
+    DWORD Pixel(int x, int y) { return m_Frame.Pixel(x, y); }
 
     // Hooks: replaceable; each call is counted.
     std::function<bool(float)> onFrame;
@@ -85,11 +86,7 @@ public:
     bool OnGfxRestore() override;
 
 private:
-    std::vector<DWORD> m_Pixels;
-    int m_nWidth = 0, m_nHeight = 0;
+    FrameReadBack m_Frame;
 };
-
-// Lines of a text file on disk.
-std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace corvtest
