@@ -5,6 +5,8 @@
 #include "ArtefactEntity.h"
 #include "BoardAnim.h"
 #include "GameData.h"
+#include "HintScreen.h"
+#include "MagicEntity.h"
 
 namespace CORVFramework {
 
@@ -363,7 +365,7 @@ namespace CORVFramework {
 
 void CMatch3Field::FadeOutMagicBar()
 {
-    m_MagicButtons.clear();
+    FadeOutMagicButtons(m_MagicButtons);
 }
 
 bool CMatch3Field::IsAnimating()
@@ -373,13 +375,23 @@ bool CMatch3Field::IsAnimating()
             if (CItemEntity* item = GetItem(col, row))
                 if (item->m_pAppear || item->m_pVanish)
                     return true;
-    return false;
+    return MagicBarFadingIn(m_MagicButtons);
 }
 
-}  // namespace CORVFramework
-
-namespace CORVFramework {
-
-void CMatch3Field::ShowOpenedMagicHint() {}
+void CMatch3Field::ShowOpenedMagicHint()
+{
+    // Only once the rebuilt bar has faded in; a board without a bar shows none.
+    if (m_nOpenedMagic < 0 || !MagicBarShown(m_MagicButtons))
+        return;
+    const float target1[2] = {285.0f + 65.0f * m_nOpenedMagic, 560.0f};
+    const float target2[2] = {0, 0};
+    CHintScreen* hint = new CHintScreen("HintScreen", target1, target2);
+    if (m_pParent && m_pParent->m_pParent)
+        hint->SetParent(m_pParent->m_pParent);
+    hint->SetLayer(51.0f);
+    hint->m_TextKeys.push_back("HELP_PUZZLE_MAGIC_OPEN");
+    board::AddToManager(hint);
+    m_nOpenedMagic = -1;
+}
 
 }  // namespace CORVFramework

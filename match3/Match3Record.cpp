@@ -3,6 +3,7 @@
 #include <cmath>
 #include "BoardAnim.h"
 #include "GameData.h"
+#include "MagicEntity.h"
 #include "Match3Field.h"
 
 namespace CORVFramework {
@@ -13,6 +14,8 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 SFieldRecord* CMatch3Field::CreateRecord()
 {
+    // An armed magic holds its charge outside the progress: give it back first.
+    RefundArmedMagics(this);
     SMatch3Record* rec = new SMatch3Record;
     rec->x = m_fX;
     rec->y = m_fY;

@@ -1,7 +1,6 @@
 // Cells, items and stones of the match-3 board: fly-in and vanish, the
 // builders' rules, hit, death, flight and move timing, chains, the crab and
 // the chest, stones, and neighbours settling each other.
-#if __has_include("MagicEntity.h") || defined(CORV_BOARD_STUBS)
 #include "AnimEntity.h"
 #include "AnimationEffector.h"
 #include "BoardTestEnv.h"
@@ -399,4 +398,3 @@ TEST_F(BoardItemsTest, StonesBreakOnceAndGlintOnTheirTimer) {
 }
 
 }  // namespace
-#endif

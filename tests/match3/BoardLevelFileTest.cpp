@@ -1,6 +1,5 @@
 // The match-3 level file: variant choice, kinds, the board and path grids,
 // the border pieces, and what a damaged file gives.
-#if __has_include("MagicEntity.h") || defined(CORV_BOARD_STUBS)
 #include <fstream>
 #include "BoardTestEnv.h"
 #include "LevelOwner.h"
@@ -306,4 +305,3 @@ TEST_F(BorderTest, PiecesAreCutAndPlacedByTheirCode) {
 }
 
 }  // namespace
-#endif

@@ -1,6 +1,5 @@
 // The board's frame: start of play, refill by the units' rates, straight and
 // diagonal falls, the outcome and the closing report.
-#if __has_include("MagicEntity.h") || defined(CORV_BOARD_STUBS)
 #include "ArtefactEntity.h"
 #include "BoardTestEnv.h"
 #include "HGE.h"
@@ -251,4 +250,3 @@ TEST_F(BoardUpdateTest, RemovedTileBreaksItsStoneAndReleasesTheBonus) {
 }
 
 }  // namespace
-#endif
