@@ -9,15 +9,8 @@
 namespace CORVFramework {
 
 CButtonEntity::CButtonEntity(const std::string& name, CButtonListener* listener)
-    : m_pListener(listener),
-      m_pNormalSprite(nullptr),
-      m_pHoverSprite(nullptr),
-      m_pPressedSprite(nullptr),
-      m_bOver(0),
-      m_bDown(0),
-      m_nHotKey(0)
+    : CPressableEntity(name, listener), m_pNormalSprite(nullptr), m_pHoverSprite(nullptr), m_pPressedSprite(nullptr)
 {
-    m_sName = name;
 }
 
 CButtonEntity::~CButtonEntity()
@@ -44,43 +37,6 @@ void CButtonEntity::SetSprites(const std::string& textureName, float x, float y,
         *states[i] = new hgeSprite(tex, x, y + h * float(i), w, h);
         (*states[i])->SetHotSpot(w / 2, h / 2);
     }
-}
-
-void CButtonEntity::Update(float dt)
-{
-    CGUIEntity::Update(dt);
-    if (m_nHotKey != 0 && m_pEngine && m_pEngine->m_pHGE && m_pEngine->m_pHGE->Input_GetKey() == m_nHotKey)
-        OnLeftButton(true);
-}
-
-void CButtonEntity::Resume()
-{
-    CGUIEntity::Resume();
-    m_bDown = 0;
-}
-
-void CButtonEntity::OnHover(bool inside)
-{
-    m_bOver = inside;
-    std::string name = m_sName;
-    if (!m_pListener)
-        return;
-    if (inside)
-        m_pListener->OnButtonEnter(name);
-    else
-        m_pListener->OnButtonLeave(name);
-}
-
-void CButtonEntity::OnLeftButton(bool down)
-{
-    m_bDown = down;
-    std::string name = m_sName;
-    if (!m_pListener)
-        return;
-    if (down)
-        m_pListener->OnButtonPressed(name);
-    else
-        m_pListener->OnButtonReleased(name);
 }
 
 void CButtonEntity::Render()
