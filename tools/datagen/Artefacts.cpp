@@ -50,20 +50,23 @@ Rgba Gold() { return Hex(0xE8B64C); }
 Rgba Silver() { return Hex(0xC9D3DC); }
 Rgba Bronze() { return Hex(0xB87333); }
 
+// Strokes the current path and clears it.
+void Stroke(cairo_t* cr, const Rgba& colour, double width) {
+    cairo_set_line_width(cr, width);
+    SetColor(cr, colour);
+    cairo_stroke(cr);
+}
+
 // A metal fill: light from the top left, dark outline.
 void Metal(cairo_t* cr, const Rgba& base, double x0 = 30, double y0 = 30, double x1 = 150, double y1 = 150) {
     FillWith(cr, Linear(x0, y0, x1, y1, {{0, Lighten(base, 0.55)}, {0.45, base}, {1, Darken(base, 0.45)}}));
-    cairo_set_line_width(cr, 2.0);
-    SetColor(cr, Darken(base, 0.7));
-    cairo_stroke(cr);
+    Stroke(cr, Darken(base, 0.7), 2.0);
 }
 
 void Glass(cairo_t* cr, const Rgba& base, double cx, double cy, double r) {
     FillWith(cr, RadialAt(cx - r * 0.35, cy - r * 0.35, r * 0.1, cx, cy, r * 1.2,
                           {{0, Lighten(base, 0.7)}, {0.5, base}, {1, Darken(base, 0.5)}}));
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, Darken(base, 0.6));
-    cairo_stroke(cr);
+    Stroke(cr, Darken(base, 0.6), 1.5);
 }
 
 void Gem(cairo_t* cr, double cx, double cy, double r, const Rgba& base) {
@@ -103,18 +106,14 @@ void Plaque(cairo_t* cr, uint32_t colour, uint32_t seed) {
     cairo_restore(cr);
     cairo_new_path(cr);
     RoundedRect(cr, 3, 3, kPic - 6, kPic - 6, 22);
-    cairo_set_line_width(cr, 3);
-    SetColor(cr, Hex(0x0B2A44, 0.9));
-    cairo_stroke(cr);
+    Stroke(cr, Hex(0x0B2A44, 0.9), 3);
 }
 
 // ---- the treasures ------------------------------------------------------------
 
 void Compass(cairo_t* cr) {
     Circle(cr, 90, 22, 9);
-    cairo_set_line_width(cr, 5);
-    SetColor(cr, Darken(Gold(), 0.2));
-    cairo_stroke(cr);
+    Stroke(cr, Darken(Gold(), 0.2), 5);
     Circle(cr, 90, 92, 62);
     Metal(cr, Gold());
     Circle(cr, 90, 92, 50);
@@ -214,9 +213,7 @@ void JadeTurtle(cairo_t* cr) {
         double a = i * kPi / 3, r = i ? 26 : 0;
         cairo_new_path(cr);
         Polygon(cr, 90 + r * std::cos(a), 95 + r * 1.15 * std::sin(a), 6, 13);
-        cairo_set_line_width(cr, 2);
-        SetColor(cr, Darken(jade, 0.5));
-        cairo_stroke(cr);
+        Stroke(cr, Darken(jade, 0.5), 2);
     }
     Pearl(cr, 84, 26, 2.5, Hex(0x202020));
     Pearl(cr, 96, 26, 2.5, Hex(0x202020));
@@ -270,9 +267,7 @@ void AmberLantern(cairo_t* cr) {
     Glow(cr, 90, 100, 70, Hex(0xFFB030, 0.6));
     cairo_new_path(cr);
     cairo_arc(cr, 90, 34, 16, kPi, 2 * kPi);
-    cairo_set_line_width(cr, 5);
-    SetColor(cr, Hex(0x3A2A1A));
-    cairo_stroke(cr);
+    Stroke(cr, Hex(0x3A2A1A), 5);
     cairo_new_path(cr);
     cairo_move_to(cr, 66, 36);
     cairo_line_to(cr, 114, 36);
@@ -303,9 +298,7 @@ void GildedAnchor(cairo_t* cr) {
         cairo_set_line_width(cr, w + 4);
         SetColor(cr, Darken(Gold(), 0.7));
         cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, w);
-        SetColor(cr, Gold());
-        cairo_stroke(cr);
+        Stroke(cr, Gold(), w);
     };
     Circle(cr, 90, 30, 12);
     thick(7);
@@ -341,19 +334,9 @@ void SeaGlassVase(cairo_t* cr) {
     cairo_line_to(cr, 64, 158);
     cairo_curve_to(cr, 32, 140, 30, 80, 76, 60);
     cairo_curve_to(cr, 80, 50, 80, 40, 72, 24);
-    cairo_close_path(cr);
+    // Left open: the outline's ends meet at the rim without a join.
     FillWith(cr, Linear(40, 30, 140, 160, {{0, Hex(0xB8F0D8, 0.95)}, {0.5, Hex(0x4FBF9F, 0.9)}, {1, Hex(0x1F6F5F, 0.95)}}));
-    cairo_new_path(cr);
-    cairo_move_to(cr, 72, 24);
-    cairo_line_to(cr, 108, 24);
-    cairo_curve_to(cr, 100, 40, 100, 50, 104, 60);
-    cairo_curve_to(cr, 150, 80, 148, 140, 116, 158);
-    cairo_line_to(cr, 64, 158);
-    cairo_curve_to(cr, 32, 140, 30, 80, 76, 60);
-    cairo_curve_to(cr, 80, 50, 80, 40, 72, 24);
-    cairo_set_line_width(cr, 2);
-    SetColor(cr, Hex(0x0F3F35));
-    cairo_stroke(cr);
+    Stroke(cr, Hex(0x0F3F35), 2);
     cairo_new_path(cr);
     Ellipse(cr, 66, 100, 6, 26);
     SetColor(cr, Rgba{1, 1, 1, 0.45});
@@ -370,9 +353,7 @@ void ConchHorn(cairo_t* cr) {
         FillWith(cr, RadialAt(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r,
                               {{0, Lighten(shell, 0.5)}, {0.7, shell}, {1, Darken(shell, 0.35)}}));
         Circle(cr, cx, cy, r);
-        cairo_set_line_width(cr, 1.5);
-        SetColor(cr, Darken(shell, 0.6));
-        cairo_stroke(cr);
+        Stroke(cr, Darken(shell, 0.6), 1.5);
     }
     cairo_new_path(cr);
     Ellipse(cr, 48, 126, 20, 26);
@@ -384,9 +365,7 @@ void ConchHorn(cairo_t* cr) {
 
 void Astrolabe(cairo_t* cr) {
     Circle(cr, 90, 20, 8);
-    cairo_set_line_width(cr, 4);
-    SetColor(cr, Darken(Bronze(), 0.3));
-    cairo_stroke(cr);
+    Stroke(cr, Darken(Bronze(), 0.3), 4);
     Circle(cr, 90, 94, 64);
     Metal(cr, Bronze());
     Circle(cr, 90, 94, 52);
@@ -396,14 +375,10 @@ void Astrolabe(cairo_t* cr) {
         cairo_new_path(cr);
         cairo_move_to(cr, 90 + 52 * std::cos(a), 94 + 52 * std::sin(a));
         cairo_line_to(cr, 90 + 60 * std::cos(a), 94 + 60 * std::sin(a));
-        cairo_set_line_width(cr, 1.5);
-        SetColor(cr, Darken(Bronze(), 0.6));
-        cairo_stroke(cr);
+        Stroke(cr, Darken(Bronze(), 0.6), 1.5);
     }
     Circle(cr, 90, 94, 34);
-    cairo_set_line_width(cr, 3);
-    SetColor(cr, Gold());
-    cairo_stroke(cr);
+    Stroke(cr, Gold(), 3);
     for (int i = 0; i < 5; ++i) {
         double a = i * 2 * kPi / 5 - 0.4;
         cairo_new_path(cr);
@@ -414,9 +389,7 @@ void Astrolabe(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_move_to(cr, 40, 120);
     cairo_line_to(cr, 140, 68);
-    cairo_set_line_width(cr, 5);
-    SetColor(cr, Gold());
-    cairo_stroke(cr);
+    Stroke(cr, Gold(), 5);
     Pearl(cr, 90, 94, 6, Gold());
 }
 
@@ -425,9 +398,7 @@ void StarAmulet(cairo_t* cr) {
     cairo_move_to(cr, 30, 14);
     cairo_curve_to(cr, 50, 40, 70, 40, 90, 42);
     cairo_curve_to(cr, 110, 40, 130, 40, 150, 14);
-    cairo_set_line_width(cr, 3);
-    SetColor(cr, Darken(Gold(), 0.3));
-    cairo_stroke(cr);
+    Stroke(cr, Darken(Gold(), 0.3), 3);
     Circle(cr, 90, 100, 56);
     Metal(cr, Gold());
     Circle(cr, 90, 100, 44);
@@ -469,9 +440,7 @@ void JewelledDagger(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, -80);
     cairo_line_to(cr, 0, -22);
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, Rgba{1, 1, 1, 0.8});
-    cairo_stroke(cr);
+    Stroke(cr, Rgba{1, 1, 1, 0.8}, 1.5);
     cairo_new_path(cr);
     RoundedRect(cr, -34, -22, 68, 12, 5);
     Metal(cr, Gold(), -34, -22, 34, -10);
@@ -537,17 +506,13 @@ void TideMask(cairo_t* cr) {
         cairo_new_path(cr);
         cairo_move_to(cr, 90 + s * 8, 58);
         cairo_curve_to(cr, 90 + s * 24, 50, 90 + s * 40, 52, 90 + s * 50, 62);
-        cairo_set_line_width(cr, 4);
-        SetColor(cr, Gold());
-        cairo_stroke(cr);
+        Stroke(cr, Gold(), 4);
         Gem(cr, 90 + s * 44, 112, 6, Hex(0xF06A5A));
     }
     cairo_new_path(cr);
     cairo_move_to(cr, 66, 128);
     cairo_curve_to(cr, 80, 140, 100, 140, 114, 128);
-    cairo_set_line_width(cr, 4);
-    SetColor(cr, Hex(0x08141E));
-    cairo_stroke(cr);
+    Stroke(cr, Hex(0x08141E), 4);
     Gem(cr, 90, 40, 9, Hex(0xF8D040));
 }
 
@@ -585,17 +550,13 @@ void Lyre(cairo_t* cr) {
         cairo_set_line_width(cr, 14);
         SetColor(cr, Darken(Gold(), 0.6));
         cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 10);
-        SetColor(cr, Gold());
-        cairo_stroke(cr);
+        Stroke(cr, Gold(), 10);
         Pearl(cr, 90 + s * 44, 26, 7, Hex(0xF3E6D0));
     }
     cairo_new_path(cr);
     cairo_move_to(cr, 50, 46);
     cairo_line_to(cr, 130, 46);
-    cairo_set_line_width(cr, 8);
-    SetColor(cr, Darken(Gold(), 0.2));
-    cairo_stroke(cr);
+    Stroke(cr, Darken(Gold(), 0.2), 8);
     cairo_new_path(cr);
     RoundedRect(cr, 66, 142, 48, 16, 6);
     Metal(cr, Gold(), 66, 142, 114, 158);
@@ -603,9 +564,7 @@ void Lyre(cairo_t* cr) {
         cairo_new_path(cr);
         cairo_move_to(cr, 74 + i * 8, 50);
         cairo_line_to(cr, 74 + i * 8, 142);
-        cairo_set_line_width(cr, 1.5);
-        SetColor(cr, Hex(0xF8F4E8));
-        cairo_stroke(cr);
+        Stroke(cr, Hex(0xF8F4E8), 1.5);
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
@@ -644,9 +603,7 @@ void Teapot(cairo_t* cr) {
     cairo_set_line_width(cr, 9);
     SetColor(cr, Darken(por, 0.6));
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 6);
-    SetColor(cr, por);
-    cairo_stroke(cr);
+    Stroke(cr, por, 6);
     cairo_new_path(cr);
     Ellipse(cr, 90, 104, 52, 44);
     Metal(cr, por, 38, 60, 142, 148);
@@ -658,9 +615,7 @@ void Teapot(cairo_t* cr) {
         cairo_new_path(cr);
         cairo_move_to(cr, 48, 96 + i * 14);
         for (int k = 0; k < 6; ++k) cairo_curve_to(cr, 55 + k * 14, 88 + i * 14, 62 + k * 14, 104 + i * 14, 62 + k * 14 + 0.1, 96 + i * 14);
-        cairo_set_line_width(cr, 2.5);
-        SetColor(cr, blue);
-        cairo_stroke(cr);
+        Stroke(cr, blue, 2.5);
     }
 }
 
@@ -684,9 +639,7 @@ void TideShield(cairo_t* cr) {
         double y = 70 + i * 22;
         cairo_move_to(cr, 54, y);
         for (int k = 0; k < 3; ++k) cairo_curve_to(cr, 60 + k * 24, y - 14, 72 + k * 24, y - 14, 78 + k * 24, y);
-        cairo_set_line_width(cr, 4);
-        SetColor(cr, Hex(0xE8F4FF));
-        cairo_stroke(cr);
+        Stroke(cr, Hex(0xE8F4FF), 4);
     }
     Gem(cr, 90, 44, 7, Gold());
 }
@@ -719,9 +672,7 @@ void MusicBox(cairo_t* cr) {
     cairo_move_to(cr, 152, 124);
     cairo_line_to(cr, 166, 124);
     cairo_line_to(cr, 166, 114);
-    cairo_set_line_width(cr, 4);
-    SetColor(cr, Gold());
-    cairo_stroke(cr);
+    Stroke(cr, Gold(), 4);
 }
 
 void RoyalSceptre(cairo_t* cr) {
@@ -762,9 +713,7 @@ void SunMedallion(cairo_t* cr) {
     }
     cairo_new_path(cr);
     cairo_arc(cr, 90, 96, 20, kPi * 0.15, kPi * 0.85);
-    cairo_set_line_width(cr, 4);
-    SetColor(cr, Hex(0x5A3A10));
-    cairo_stroke(cr);
+    Stroke(cr, Hex(0x5A3A10), 4);
     Gem(cr, 90, 62, 6, Hex(0xD0204A));
 }
 

@@ -193,12 +193,15 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
     cairo_restore(cr);
 }
 
-void Star(cairo_t* cr, double cx, double cy, int n, double rOuter, double rInner, double rot)
+// A closed outline through `corners` points, corner i at `step` * i half turns
+// over n from the top (turned by rot), at radius r0 (even i) or r1 (odd i).
+static void CornerPath(cairo_t* cr, double cx, double cy, int corners, int step, int n, double r0, double r1,
+                       double rot)
 {
     cairo_new_sub_path(cr);
-    for (int i = 0; i < 2 * n; ++i) {
-        double a = rot - M_PI / 2 + i * M_PI / n;
-        double r = (i % 2) ? rInner : rOuter;
+    for (int i = 0; i < corners; ++i) {
+        double a = rot - M_PI / 2 + (i * step) * M_PI / n;
+        double r = (i % 2) ? r1 : r0;
         double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
         if (i == 0)
             cairo_move_to(cr, x, y);
@@ -208,18 +211,14 @@ void Star(cairo_t* cr, double cx, double cy, int n, double rOuter, double rInner
     cairo_close_path(cr);
 }
 
+void Star(cairo_t* cr, double cx, double cy, int n, double rOuter, double rInner, double rot)
+{
+    CornerPath(cr, cx, cy, 2 * n, 1, n, rOuter, rInner, rot);
+}
+
 void Polygon(cairo_t* cr, double cx, double cy, int n, double r, double rot)
 {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < n; ++i) {
-        double a = rot - M_PI / 2 + i * 2 * M_PI / n;
-        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
+    CornerPath(cr, cx, cy, n, 2, n, r, r, rot);
 }
 
 void Glow(cairo_t* cr, double cx, double cy, double radius, const Rgba& col)
