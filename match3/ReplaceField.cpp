@@ -232,12 +232,18 @@ CItemEntity* CReplaceField::FindCrab() {
 }
 
 void CReplaceField::ReservePath(int col, int row) {
-    // A path whose letters close a circle would never end: every cell is
-    // reserved at most once, and the walk is bounded by the board's size.
-    const int maxSteps = Cols() * Rows();
-    for (int steps = 0; steps < maxSteps; ++steps) {
+    // Letters that close a circle of free cells would walk forever: the walk
+    // stops at a cell it has reserved itself and after every cell once. Cells
+    // reserved before are walked through, so the free stretch beyond them is
+    // reserved too.
+    const int cols = Cols(), rows = Rows();
+    std::vector<bool> walked(size_t(cols) * size_t(rows), false);
+    for (int steps = 0; steps < cols * rows; ++steps) {
         CCellEntity* cell = GetCell(col, row);
-        if (!cell || cell->m_bReserved || GetItem(col, row) || GetStone(col, row)) return;
+        if (!cell || GetItem(col, row) || GetStone(col, row)) return;
+        const size_t at = size_t(row) * size_t(cols) + size_t(col);
+        if (walked[at]) return;
+        walked[at] = true;
         cell->m_bReserved = 1;
         if (!CellAhead(col, row, &col, &row)) return;
     }

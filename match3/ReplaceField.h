@@ -63,8 +63,8 @@ public:
     // The path pictures of the cells, from their letters and their neighbours'.
     void AssignPathPieces();
     // Reserves the free path from (col, row) on: no tile appears or falls there
-    // until the crab has walked it. Stops at a taken, missing, letterless or
-    // already reserved cell.
+    // until the crab has walked it. Stops at a taken, missing or letterless
+    // cell, and where the letters lead back to a cell of the same walk.
     void ReservePath(int col, int row);
     // Starts two selectable, idle neighbours moving into each other's cells;
     // false (and nothing happens) otherwise.
