@@ -3,6 +3,8 @@
 #include "ArtefactEntity.h"
 #include "BoardTestEnv.h"
 #include "HGE.h"
+#include "HintScreen.h"
+#include "MagicEntity.h"
 
 using namespace CORVFramework;
 using namespace boardtest;
@@ -247,6 +249,44 @@ TEST_F(BoardUpdateTest, RemovedTileBreaksItsStoneAndReleasesTheBonus) {
     EXPECT_NE(plain->GetStone(1, 0), nullptr);
     EXPECT_EQ(data->m_ArtefactEntities.size(), 1u);
     Tick(400, kDt);
+}
+
+TEST_F(BoardUpdateTest, OpenedMagicHintWaitsForTheBarToFadeIn) {
+    TestBoard* b = MakeBoard(1, 1, "0");
+    CEntity* playScreen = Add(new CEntity);
+    CEntity* gameScreen = Add(new CEntity);
+    gameScreen->SetParent(playScreen);
+    b->SetParent(gameScreen);
+    b->m_nOpenedMagic = 2;
+    StartPlay(b);
+    ASSERT_EQ(b->m_MagicButtons.size(), 8u);
+    auto findHint = [&]() -> CHintScreen* {
+        for (CEntity* e : playScreen->m_Children)
+            if (CHintScreen* h = dynamic_cast<CHintScreen*>(e)) return h;
+        return nullptr;
+    };
+    CHintScreen* hint = nullptr;
+    for (int i = 0; i < 300 && !hint; ++i) {
+        float alpha = b->m_MagicButtons.front()->m_fAlpha;
+        Tick(1, kDt);
+        hint = findHint();
+        if (hint) EXPECT_GE(alpha, 0.98f);  // not before the first button is (nearly) in
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->m_Target1[0], 415.0f);
+    EXPECT_EQ(hint->m_Target1[1], 560.0f);
+    EXPECT_EQ(hint->m_Target2[0], 0.0f);
+    EXPECT_EQ(hint->m_fLayer, 51.0f);
+    EXPECT_EQ(hint->m_TextKeys.back(), "HELP_PUZZLE_MAGIC_OPEN");
+    EXPECT_EQ(b->m_nOpenedMagic, -1);
+    // Without a bar there is nothing to point at: no hint.
+    FadeOutMagicButtons(b->m_MagicButtons);
+    b->m_nOpenedMagic = 4;
+    size_t children = playScreen->m_Children.size();
+    Tick(10, kDt);
+    EXPECT_TRUE(b->m_bPlaying);
+    EXPECT_EQ(b->m_nOpenedMagic, 4);
+    EXPECT_EQ(playScreen->m_Children.size(), children);
 }
 
 }  // namespace
