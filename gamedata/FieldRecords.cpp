@@ -1,9 +1,37 @@
 #include "FieldRecords.h"
 
 #include <cstring>
+#include <vector>
 #include "SaveFile.h"
 
 namespace CORVFramework {
+
+namespace {
+
+// A count, then each entry as `writeOne` lays it out.
+template <class T, class WriteOne>
+void WriteList(CSaveWriter& f, const std::vector<T>& list, WriteOne writeOne) {
+    f.WriteInt32((int32_t)list.size());
+    for (const T& e : list) writeOne(e);
+}
+
+// A count that the rest of the file can hold (entries of at least `bytesEach`
+// bytes), then that many entries read by `readOne` and appended; false on a bad
+// count or a short entry, with the whole entries read so far kept.
+template <class T, class ReadOne>
+bool ReadList(CSaveReader& f, int64_t bytesEach, std::vector<T>& list, ReadOne readOne) {
+    int32_t count = 0;
+    if (!f.ReadInt32(count) || !f.CanHold(count, bytesEach)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        T e;
+        readOne(e);
+        if (f.Failed()) return false;
+        list.push_back(e);
+    }
+    return true;
+}
+
+}  // namespace
 
 void CopyToField(char* dst, size_t size, const std::string& text) {
     if (size == 0) return;
@@ -78,10 +106,6 @@ bool SFieldRecord::Read(CSaveReader& f) {
     return ReadHead(f);
 }
 
-}  // namespace CORVFramework
-
-namespace CORVFramework {
-
 // ---- match-3 board -------------------------------------------------------
 
 void SMatch3Record::ResizeBoard(int newCols, int newRows) {
@@ -108,24 +132,22 @@ bool SMatch3Record::Write(CSaveWriter& f) const {
     f.WriteInt32(chestBonus);
     f.WriteInt32(crabCol);
     f.WriteInt32(crabRow);
-    f.WriteInt32((int32_t)units.size());
-    for (const SUnitRecord& u : units) {
+    WriteList(f, units, [&](const SUnitRecord& u) {
         f.WriteU8((uint8_t)u.code);
         f.WriteText(u.texture, sizeof(u.texture));
         f.WriteText(u.type, sizeof(u.type));
         f.WriteZeros(3);
         f.WriteFloat(u.rate);
         f.WriteInt32(u.magic);
-    }
-    f.WriteInt32((int32_t)stoneKinds.size());
-    for (const SStoneRecord& s : stoneKinds) {
+    });
+    WriteList(f, stoneKinds, [&](const SStoneRecord& s) {
         f.WriteU8((uint8_t)s.code);
         f.WriteText(s.texture, sizeof(s.texture));
         f.WriteU8((uint8_t)s.lockKey);
         f.WriteU8(s.doubleLock);
         f.WriteZeros(1);
         f.WriteInt32(s.bonus);
-    }
+    });
     for (int r = 0; r < r0; ++r) {
         for (int c = 0; c < c0; ++c) {
             if (SSavedCell* cell = GetCell(c, r)) {
@@ -168,11 +190,7 @@ bool SMatch3Record::Read(CSaveReader& f) {
     crabCol = crabC;
     crabRow = crabR;
 
-    int32_t count = 0;
-    if (!f.ReadInt32(count)) return false;
-    if (!f.CanHold(count, SUnitRecord::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SUnitRecord u;
+    bool listsRead = ReadList(f, SUnitRecord::FILE_SIZE, units, [&](SUnitRecord& u) {
         uint8_t code = 0;
         f.ReadU8(code);
         f.ReadText(u.texture, sizeof(u.texture));
@@ -180,14 +198,8 @@ bool SMatch3Record::Read(CSaveReader& f) {
         f.Skip(3);
         f.ReadFloat(u.rate);
         f.ReadInt32(u.magic);
-        if (f.Failed()) return false;
         u.code = (char)code;
-        units.push_back(u);
-    }
-    if (!f.ReadInt32(count)) return false;
-    if (!f.CanHold(count, SStoneRecord::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SStoneRecord s;
+    }) && ReadList(f, SStoneRecord::FILE_SIZE, stoneKinds, [&](SStoneRecord& s) {
         uint8_t code = 0, key = 0;
         f.ReadU8(code);
         f.ReadText(s.texture, sizeof(s.texture));
@@ -195,11 +207,10 @@ bool SMatch3Record::Read(CSaveReader& f) {
         f.ReadU8(s.doubleLock);
         f.Skip(1);
         f.ReadInt32(s.bonus);
-        if (f.Failed()) return false;
         s.code = (char)code;
         s.lockKey = (char)key;
-        stoneKinds.push_back(s);
-    }
+    });
+    if (!listsRead) return false;
     // Every position takes at least its three flags.
     if (!f.CanHold((int64_t)c * r, 3)) return false;
     ResizeBoard(c, r);
@@ -240,49 +251,36 @@ SBricksUnitRecord::SBricksUnitRecord() {
 
 bool SBricksRecord::Write(CSaveWriter& f) const {
     WriteHead(f);
-    f.WriteInt32((int32_t)units.size());
-    for (const SBricksUnitRecord& u : units) {
+    WriteList(f, units, [&](const SBricksUnitRecord& u) {
         f.WriteU8((uint8_t)u.code);
         f.WriteText(u.texture, sizeof(u.texture));
         f.WriteText(u.type, sizeof(u.type));
-    }
-    f.WriteInt32((int32_t)bricks.size());
-    for (const SBrickEntry& b : bricks) {
+    });
+    WriteList(f, bricks, [&](const SBrickEntry& b) {
         f.WriteInt32(b.unit);
         f.WriteFloat(b.x);
         f.WriteFloat(b.y);
         f.WriteFloat(b.depth);
         f.WriteInt32(b.content);
-    }
+    });
     return !f.Failed();
 }
 
 bool SBricksRecord::Read(CSaveReader& f) {
     if (!ReadHead(f)) return false;
-    int32_t count = 0;
-    if (!f.ReadInt32(count) || !f.CanHold(count, SBricksUnitRecord::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SBricksUnitRecord u;
+    return ReadList(f, SBricksUnitRecord::FILE_SIZE, units, [&](SBricksUnitRecord& u) {
         uint8_t code = 0;
         f.ReadU8(code);
         f.ReadText(u.texture, sizeof(u.texture));
         f.ReadText(u.type, sizeof(u.type));
-        if (f.Failed()) return false;
         u.code = (char)code;
-        units.push_back(u);
-    }
-    if (!f.ReadInt32(count) || !f.CanHold(count, SBrickEntry::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SBrickEntry b;
+    }) && ReadList(f, SBrickEntry::FILE_SIZE, bricks, [&](SBrickEntry& b) {
         f.ReadInt32(b.unit);
         f.ReadFloat(b.x);
         f.ReadFloat(b.y);
         f.ReadFloat(b.depth);
         f.ReadInt32(b.content);
-        if (f.Failed()) return false;
-        bricks.push_back(b);
-    }
-    return true;
+    });
 }
 
 // ---- hidden objects ------------------------------------------------------
@@ -301,15 +299,13 @@ SHiddenTargetRecord::SHiddenTargetRecord() {
 bool SHiddenRecord::Write(CSaveWriter& f) const {
     WriteHead(f);
     f.WriteInt32(landscape);
-    f.WriteInt32((int32_t)units.size());
-    for (const SHiddenUnitRecord& u : units) {
+    WriteList(f, units, [&](const SHiddenUnitRecord& u) {
         f.WriteU8((uint8_t)u.code);
         f.WriteText(u.name, sizeof(u.name));
         f.WriteText(u.texture, sizeof(u.texture));
         f.WriteText(u.type, sizeof(u.type));
-    }
-    f.WriteInt32((int32_t)targets.size());
-    for (const SHiddenTargetRecord& t : targets) {
+    });
+    WriteList(f, targets, [&](const SHiddenTargetRecord& t) {
         f.WriteText(t.name, sizeof(t.name));
         f.WriteInt32(t.count);
         f.WriteU8(t.done);
@@ -317,39 +313,31 @@ bool SHiddenRecord::Write(CSaveWriter& f) const {
         f.WriteFloat(t.x);
         f.WriteFloat(t.y);
         f.WriteText(t.font, sizeof(t.font));
-    }
-    f.WriteInt32((int32_t)objects.size());
-    for (const SHiddenObjectEntry& o : objects) {
+    });
+    WriteList(f, objects, [&](const SHiddenObjectEntry& o) {
         f.WriteInt32(o.unit);
         f.WriteFloat(o.x);
         f.WriteFloat(o.y);
         f.WriteFloat(o.depth);
         f.WriteFloat(o.scaleX);
         f.WriteFloat(o.scaleY);
-    }
+    });
     return !f.Failed();
 }
 
 bool SHiddenRecord::Read(CSaveReader& f) {
     if (!ReadHead(f)) return false;
-    int32_t kind = 0, count = 0;
+    int32_t kind = 0;
     if (!f.ReadInt32(kind)) return false;
     landscape = kind;
-    if (!f.ReadInt32(count) || !f.CanHold(count, SHiddenUnitRecord::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SHiddenUnitRecord u;
+    return ReadList(f, SHiddenUnitRecord::FILE_SIZE, units, [&](SHiddenUnitRecord& u) {
         uint8_t code = 0;
         f.ReadU8(code);
         f.ReadText(u.name, sizeof(u.name));
         f.ReadText(u.texture, sizeof(u.texture));
         f.ReadText(u.type, sizeof(u.type));
-        if (f.Failed()) return false;
         u.code = (char)code;
-        units.push_back(u);
-    }
-    if (!f.ReadInt32(count) || !f.CanHold(count, SHiddenTargetRecord::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SHiddenTargetRecord t;
+    }) && ReadList(f, SHiddenTargetRecord::FILE_SIZE, targets, [&](SHiddenTargetRecord& t) {
         f.ReadText(t.name, sizeof(t.name));
         f.ReadInt32(t.count);
         f.ReadU8(t.done);
@@ -357,22 +345,14 @@ bool SHiddenRecord::Read(CSaveReader& f) {
         f.ReadFloat(t.x);
         f.ReadFloat(t.y);
         f.ReadText(t.font, sizeof(t.font));
-        if (f.Failed()) return false;
-        targets.push_back(t);
-    }
-    if (!f.ReadInt32(count) || !f.CanHold(count, SHiddenObjectEntry::FILE_SIZE)) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        SHiddenObjectEntry o;
+    }) && ReadList(f, SHiddenObjectEntry::FILE_SIZE, objects, [&](SHiddenObjectEntry& o) {
         f.ReadInt32(o.unit);
         f.ReadFloat(o.x);
         f.ReadFloat(o.y);
         f.ReadFloat(o.depth);
         f.ReadFloat(o.scaleX);
         f.ReadFloat(o.scaleY);
-        if (f.Failed()) return false;
-        objects.push_back(o);
-    }
-    return true;
+    });
 }
 
 }  // namespace CORVFramework
