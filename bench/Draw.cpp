@@ -7,14 +7,11 @@
 //
 //   bench/bench_Draw [--benchmark_min_time=1]
 #include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
+#include "BenchCommon.h"
 #include "HGE.h"
 #include "TestControl.h"
 #include "hgeSprite.h"
@@ -52,15 +49,11 @@ HTEXTURE MakeBubble(HGE* hge)
 
 void Positions(Scene& s)
 {
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) & 0xFFFF) / 65535.0f;
-    };
+    bench::FixedRandom rnd;
     for (int i = 0; i < kSprites; ++i) {
-        s.x.push_back(32 + next() * (800 - 64));
-        s.y.push_back(32 + next() * (600 - 64));
-        s.rot.push_back(next() * 6.2831853f);
+        s.x.push_back(32 + rnd.Next() * (800 - 64));
+        s.y.push_back(32 + rnd.Next() * (600 - 64));
+        s.rot.push_back(rnd.Next() * 6.2831853f);
     }
 }
 
@@ -117,22 +110,6 @@ void RawCopyEx(benchmark::State& state)
     }
 }
 
-// Keeps the wall time of every case to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times, cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-            {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 bool OpenScene(const char* driver)
 {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, driver, SDL_HINT_OVERRIDE);
@@ -175,24 +152,9 @@ void CloseScene()
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-    // Software OpenGL timings drift: compare medians of runs interleaved at random.
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=7", mix = "--benchmark_enable_random_interleaving=true",
-                aggr = "--benchmark_report_aggregates_only=true";
-    bool haveReps = false;
-    for (int i = 1; i < argc; ++i)
-        haveReps |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!haveReps) {
-        args.push_back(&reps[0]);
-        args.push_back(&mix[0]);
-        args.push_back(&aggr[0]);
-    }
-    int n = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&n, args.data());
-    RatioReporter reporter;
+    bench::UseOffscreenVideo();
+    bench::InitializeForMedians(argc, argv);
+    bench::RatioReporter reporter;
     std::vector<std::string> ran;
     for (const char* driver : {"software", "opengl"}) {
         if (!OpenScene(driver))
@@ -212,10 +174,9 @@ int main(int argc, char** argv)
     for (const std::string& d : ran)
         for (const char* kind : {"Render", "RenderEx"}) {
             std::string k = kind;
-            auto ours = reporter.times.find(k + "/ours/" + d), raw = reporter.times.find(k + "/sdl/" + d);
-            if (ours != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-                std::printf("  %-9s %-9s %36.3f %10.3f\n", kind, d.c_str(), ours->second / raw->second,
-                            reporter.cpu[ours->first] / std::max(1e-9, reporter.cpu[raw->first]));
+            double wall, cpu;
+            if (reporter.Ratio(k + "/ours/" + d, k + "/sdl/" + d, wall, cpu))
+                std::printf("  %-9s %-9s %36.3f %10.3f\n", kind, d.c_str(), wall, cpu);
         }
     benchmark::Shutdown();
     return 0;

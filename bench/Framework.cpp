@@ -8,16 +8,14 @@
 //
 //   bench/bench_Framework [--benchmark_min_time=1]
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 #include "AnimationEffector.h"
+#include "BenchCommon.h"
 #include "Effectors.h"
 #include "Engine.h"
 #include "EntityManager.h"
@@ -58,14 +56,13 @@ struct RawQuad {
     Uint8 alpha;
 };
 
-BenchEngine* g_Engine2 = nullptr;
+BenchEngine* g_pBench = nullptr;
 std::vector<RawQuad> g_Raw;
 
-unsigned g_Seed = 12345;
+bench::FixedRandom g_Random;
 float Next()
 {
-    g_Seed = g_Seed * 1103515245u + 12345u;
-    return float((g_Seed >> 8) & 0xFFFF) / 65535.0f;
+    return g_Random.Next();
 }
 
 void BuildTree(BenchEngine& eng)
@@ -183,7 +180,7 @@ void BuildRaw(BenchEngine& eng)
 
 void FrameworkFrame(benchmark::State& state)
 {
-    BenchEngine& eng = *g_Engine2;
+    BenchEngine& eng = *g_pBench;
     for (auto _ : state) {
         eng.m_pEntityManager->Update(1.0f / 60);
         eng.m_pEntityManager->m_bResort = 1;  // a full sort every frame
@@ -213,26 +210,11 @@ void RawFrame(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times, cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    bench::UseOffscreenVideo();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     // The game folder is the build folder, one above bench/.
@@ -245,20 +227,7 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=7", mix = "--benchmark_enable_random_interleaving=true",
-                aggr = "--benchmark_report_aggregates_only=true";
-    bool haveReps = false;
-    for (int i = 1; i < argc; ++i)
-        haveReps |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!haveReps) {
-        args.push_back(&reps[0]);
-        args.push_back(&mix[0]);
-        args.push_back(&aggr[0]);
-    }
-    int n = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&n, args.data());
+    bench::InitializeForMedians(argc, argv);
 
     {
         // Windowed with the system cursor, so no software cursor is drawn.
@@ -269,7 +238,7 @@ int main(int argc, char** argv)
         }
     }
     BenchEngine* eng = new BenchEngine;
-    g_Engine2 = eng;
+    g_pBench = eng;
     if (!eng->Init()) {
         std::printf("The engine could not start; see bench_framework.log\n");
         delete eng;
@@ -287,18 +256,17 @@ int main(int argc, char** argv)
     std::printf("-- one framework frame: %ld copies, %ld turned copies, %ld fills, %ld geometry calls (%ld prims)\n",
                 st.copies, st.rotatedCopies, st.fills, st.geometryCalls, st.geometryPrims);
 
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RegisterBenchmark("Frame/framework", FrameworkFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Frame/sdl", RawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto fw = reporter.times.find("Frame/framework"), raw = reporter.times.find("Frame/sdl");
-    if (fw != reporter.times.end() && raw != reporter.times.end() && raw->second > 0) {
-        std::printf("\nframework / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n",
-                    fw->second / raw->second,
-                    reporter.cpu[fw->first] / std::max(1e-9, reporter.cpu[raw->first]));
-        std::printf("per entity: framework %.3f us, plain SDL %.3f us\n", fw->second * 1000.0 / kDrawables,
-                    raw->second * 1000.0 / kDrawables);
+    double wall, cpu;
+    if (reporter.Ratio("Frame/framework", "Frame/sdl", wall, cpu)) {
+        std::printf("\nframework / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n", wall, cpu);
+        std::printf("per entity: framework %.3f us, plain SDL %.3f us\n",
+                    reporter.times["Frame/framework"] * 1000.0 / kDrawables,
+                    reporter.times["Frame/sdl"] * 1000.0 / kDrawables);
     }
     benchmark::Shutdown();
     delete eng;

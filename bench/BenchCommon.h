@@ -1,0 +1,83 @@
+// What the drawing benchmarks share: a headless SDL, the run settings that
+// make their medians steady, the reporter that keeps those medians for the
+// ratios printed after the table, and a fixed random sequence.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The offscreen video driver without framebuffer acceleration, unless the
+// caller's environment says otherwise.
+inline void UseOffscreenVideo()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+// Software OpenGL timings drift: unless the command line sets the repetitions,
+// 7 of them interleaved at random, reporting only the aggregates.
+inline void InitializeForMedians(int argc, char** argv)
+{
+    static std::string reps = "--benchmark_repetitions=7", mix = "--benchmark_enable_random_interleaving=true",
+                       aggr = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args(argv, argv + argc);
+    bool haveReps = false;
+    for (int i = 1; i < argc; ++i)
+        haveReps |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!haveReps) {
+        args.push_back(&reps[0]);
+        args.push_back(&mix[0]);
+        args.push_back(&aggr[0]);
+    }
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+}
+
+// Keeps the median wall and CPU time of every case.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times, cpu;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // ours / raw in wall and CPU time; false when either case has no median.
+    bool Ratio(const std::string& ours, const std::string& raw, double& wall, double& cpuRatio)
+    {
+        auto o = times.find(ours), r = times.find(raw);
+        if (o == times.end() || r == times.end() || r->second <= 0)
+            return false;
+        wall = o->second / r->second;
+        cpuRatio = cpu[ours] / std::max(1e-9, cpu[raw]);
+        return true;
+    }
+};
+
+// The same numbers 0..1 on every run.
+class FixedRandom {
+public:
+    float Next()
+    {
+        m_nSeed = m_nSeed * 1103515245u + 12345u;
+        return float((m_nSeed >> 8) & 0xFFFF) / 65535.0f;
+    }
+
+private:
+    unsigned m_nSeed = 12345;
+};
+
+}  // namespace bench
