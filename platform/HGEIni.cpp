@@ -134,12 +134,14 @@ bool HGEImpl::SaveIni()
 
 namespace {
 
-// The value of a key, without one pair of surrounding quotes (as the Windows profile calls read them).
-bool Lookup(CSimpleIniA& data, const char* section, const char* name, std::string& out)
+// The value of a key, without one pair of surrounding quotes (as the Windows
+// profile calls read them); false when there is no ini file or no such key.
+bool Lookup(HGEImpl& impl, const char* section, const char* name, std::string& out)
 {
-    if (!section || !name)
+    HGEImpl::IniCache* c = impl.LoadIni();
+    if (!c || !section || !name)
         return false;
-    const char* v = data.GetValue(section, name, nullptr);
+    const char* v = c->data.GetValue(section, name, nullptr);
     if (!v)
         return false;
     out = v;
@@ -148,9 +150,13 @@ bool Lookup(CSimpleIniA& data, const char* section, const char* name, std::strin
     return true;
 }
 
-const char* SkipSpace(const char* p)
+// Where a number starts: after leading blanks and one '+'.
+const char* NumberStart(const std::string& v)
 {
+    const char* p = v.c_str();
     while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+')
         ++p;
     return p;
 }
@@ -164,13 +170,10 @@ void HGE::Ini_SetInt(const char* section, const char* name, int value)
 
 int HGE::Ini_GetInt(const char* section, const char* name, int def_val)
 {
-    HGEImpl::IniCache* c = m_pImpl->LoadIni();
     std::string v;
-    if (!c || !Lookup(c->data, section, name, v))
+    if (!Lookup(*m_pImpl, section, name, v))
         return def_val;
-    const char* p = SkipSpace(v.c_str());
-    if (*p == '+')
-        ++p;
+    const char* p = NumberStart(v);
     long long n = 0;
     auto res = std::from_chars(p, v.c_str() + v.size(), n);
     if (res.ptr == p)
@@ -190,13 +193,10 @@ void HGE::Ini_SetFloat(const char* section, const char* name, float value)
 
 float HGE::Ini_GetFloat(const char* section, const char* name, float def_val)
 {
-    HGEImpl::IniCache* c = m_pImpl->LoadIni();
     std::string v;
-    if (!c || !Lookup(c->data, section, name, v))
+    if (!Lookup(*m_pImpl, section, name, v))
         return def_val;
-    const char* p = SkipSpace(v.c_str());
-    if (*p == '+')
-        ++p;
+    const char* p = NumberStart(v);
     float f = 0;
     auto res = std::from_chars(p, v.c_str() + v.size(), f);
     if (res.ptr == p || res.ec != std::errc() || !std::isfinite(f))
@@ -227,9 +227,8 @@ const char* HGE::Ini_GetString(const char* section, const char* name, const char
 {
     // def_val may be our own previous result: copy it before the buffer changes.
     std::string def = def_val ? def_val : "";
-    HGEImpl::IniCache* c = m_pImpl->LoadIni();
     std::string v;
-    if (!c || !Lookup(c->data, section, name, v)) {
+    if (!Lookup(*m_pImpl, section, name, v)) {
         if (!def_val)
             return nullptr;
         v = def;
