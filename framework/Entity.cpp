@@ -127,28 +127,32 @@ float CEntity::GetAbsY() const
     return m_pParent->GetAbsY() + std::cos(a) * m_fY + std::sin(a) * m_fX;
 }
 
-float CEntity::GetAbsAlpha() const
+namespace {
+
+// The product of one member over the entity and its ancestors.
+float ProductUpTheChain(const CEntity* e, float CEntity::*member)
 {
     float v = 1.0f;
-    for (const CEntity* e = this; e; e = e->m_pParent)
-        v *= e->m_fAlpha;
+    for (; e; e = e->m_pParent)
+        v *= e->*member;
     return v;
+}
+
+}  // namespace
+
+float CEntity::GetAbsAlpha() const
+{
+    return ProductUpTheChain(this, &CEntity::m_fAlpha);
 }
 
 float CEntity::GetAbsScaleX() const
 {
-    float v = 1.0f;
-    for (const CEntity* e = this; e; e = e->m_pParent)
-        v *= e->m_fScaleX;
-    return v;
+    return ProductUpTheChain(this, &CEntity::m_fScaleX);
 }
 
 float CEntity::GetAbsScaleY() const
 {
-    float v = 1.0f;
-    for (const CEntity* e = this; e; e = e->m_pParent)
-        v *= e->m_fScaleY;
-    return v;
+    return ProductUpTheChain(this, &CEntity::m_fScaleY);
 }
 
 float CEntity::GetAbsDepth() const
