@@ -57,45 +57,27 @@ void Positions(Scene& s)
     }
 }
 
-void OursRender(benchmark::State& state)
+// Our sprites, straight (Render) or turned (RenderEx).
+template <bool Turned>
+void Ours(benchmark::State& state)
 {
     Scene& s = g_Scene;
     for (auto _ : state) {
         s.hge->Gfx_BeginScene();
         s.hge->Gfx_Clear(0xFF000000);
-        for (int i = 0; i < kSprites; ++i)
-            s.sprite->Render(s.x[i], s.y[i]);
-        s.hge->Gfx_EndScene();
-    }
-}
-
-void RawCopy(benchmark::State& state)
-{
-    Scene& s = g_Scene;
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(s.renderer);
         for (int i = 0; i < kSprites; ++i) {
-            SDL_FRect dst = {s.x[i] - 32, s.y[i] - 32, float(kSide), float(kSide)};
-            SDL_RenderCopyF(s.renderer, s.sdlTex, nullptr, &dst);
+            if constexpr (Turned)
+                s.sprite->RenderEx(s.x[i], s.y[i], s.rot[i]);
+            else
+                s.sprite->Render(s.x[i], s.y[i]);
         }
-        SDL_RenderPresent(s.renderer);
-    }
-}
-
-void OursRenderEx(benchmark::State& state)
-{
-    Scene& s = g_Scene;
-    for (auto _ : state) {
-        s.hge->Gfx_BeginScene();
-        s.hge->Gfx_Clear(0xFF000000);
-        for (int i = 0; i < kSprites; ++i)
-            s.sprite->RenderEx(s.x[i], s.y[i], s.rot[i]);
         s.hge->Gfx_EndScene();
     }
 }
 
-void RawCopyEx(benchmark::State& state)
+// The same quads through SDL_RenderCopyF, or SDL_RenderCopyExF when turned.
+template <bool Turned>
+void Raw(benchmark::State& state)
 {
     Scene& s = g_Scene;
     for (auto _ : state) {
@@ -103,8 +85,11 @@ void RawCopyEx(benchmark::State& state)
         SDL_RenderClear(s.renderer);
         for (int i = 0; i < kSprites; ++i) {
             SDL_FRect dst = {s.x[i] - 32, s.y[i] - 32, float(kSide), float(kSide)};
-            SDL_RenderCopyExF(s.renderer, s.sdlTex, nullptr, &dst, s.rot[i] * (180.0 / M_PI), nullptr,
-                              SDL_FLIP_NONE);
+            if constexpr (Turned)
+                SDL_RenderCopyExF(s.renderer, s.sdlTex, nullptr, &dst, s.rot[i] * (180.0 / M_PI), nullptr,
+                                  SDL_FLIP_NONE);
+            else
+                SDL_RenderCopyF(s.renderer, s.sdlTex, nullptr, &dst);
         }
         SDL_RenderPresent(s.renderer);
     }
@@ -161,10 +146,10 @@ int main(int argc, char** argv)
             continue;
         Positions(g_Scene);
         std::string d = driver;
-        benchmark::RegisterBenchmark(("Render/ours/" + d).c_str(), OursRender)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Render/sdl/" + d).c_str(), RawCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("RenderEx/ours/" + d).c_str(), OursRenderEx)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("RenderEx/sdl/" + d).c_str(), RawCopyEx)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Render/ours/" + d).c_str(), Ours<false>)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Render/sdl/" + d).c_str(), Raw<false>)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("RenderEx/ours/" + d).c_str(), Ours<true>)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("RenderEx/sdl/" + d).c_str(), Raw<true>)->UseRealTime()->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::ClearRegisteredBenchmarks();
         CloseScene();
