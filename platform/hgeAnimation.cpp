@@ -33,6 +33,11 @@ void hgeAnimation::Play()
 {
     m_bPlaying = true;
     m_fSinceFrame = 0.0f;
+    StartAtModeEnd();
+}
+
+void hgeAnimation::StartAtModeEnd()
+{
     if (m_nMode & HGEANIM_REV) {
         m_nStep = -1;
         SetFrame(m_nFrames - 1);
@@ -60,13 +65,7 @@ bool hgeAnimation::IsPlaying() const
 void hgeAnimation::SetMode(int mode)
 {
     m_nMode = mode;
-    if (mode & HGEANIM_REV) {
-        m_nStep = -1;
-        SetFrame(m_nFrames - 1);
-    } else {
-        m_nStep = 1;
-        SetFrame(0);
-    }
+    StartAtModeEnd();
 }
 
 void hgeAnimation::SetSpeed(float fps)

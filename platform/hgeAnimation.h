@@ -37,6 +37,9 @@ public:
     int GetFrames() const;
 
 private:
+    // Direction and first frame as the mode says: the last frame when reversed.
+    void StartAtModeEnd();
+
     float m_fFrameX, m_fFrameY;  // the first frame's corner in the texture
     bool m_bPlaying;
     float m_fFPS;
