@@ -14,11 +14,6 @@ inline float OrderKey(float v)
     return std::isnan(v) ? 0.0f : v;
 }
 
-inline CEntity* AsEntity(CScreenEntity* screen)
-{
-    return screen;
-}
-
 }  // namespace
 
 bool CompareEntityOrder(CEntity* a, CEntity* b)
@@ -66,7 +61,7 @@ void CEntityManager::DeleteEntity(CEntity* entity)
 {
     // A screen that dies while still on the stack leaves it silently.
     if (!m_Screens.empty())
-        m_Screens.remove_if([entity](CScreenEntity* s) { return AsEntity(s) == entity; });
+        m_Screens.remove_if([entity](CScreenEntity* s) { return s == entity; });
     delete entity;
 }
 
@@ -135,20 +130,20 @@ void CEntityManager::PushScreen(CScreenEntity* screen)
     if (!screen)
         return;
     if (!m_Screens.empty())
-        AsEntity(m_Screens.back())->OnDeactivate();
+        m_Screens.back()->OnDeactivate();
     m_Screens.push_back(screen);
-    AsEntity(screen)->OnActivate();
+    screen->OnActivate();
 }
 
 void CEntityManager::RemoveScreen(CScreenEntity* screen)
 {
     if (m_Screens.empty() || !screen)
         return;
-    AsEntity(screen)->OnDeactivate();
+    screen->OnDeactivate();
     if (m_Screens.back() == screen) {
         m_Screens.pop_back();
         if (!m_Screens.empty())
-            AsEntity(m_Screens.back())->OnActivate();
+            m_Screens.back()->OnActivate();
         return;
     }
     auto it = std::find(m_Screens.begin(), m_Screens.end(), screen);
