@@ -876,13 +876,6 @@ bool DrawTreasure(const GenContext& ctx, const Treasure& t, uint32_t seed) {
     return tex.Save(ctx.Out(std::string("Art/Artefact/") + t.sprite + ".png"));
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 bool Artefacts(const GenContext& ctx) {
     std::string res =
         "; The artefacts shown on the play panel: per treasure one texture with the dim picture\n"
@@ -921,7 +914,7 @@ bool Artefacts(const GenContext& ctx) {
         xml += "  </artefact>\n";
     }
     xml += "</artefacts>\n</world>\n";
-    return WriteText(ctx.Out("Resource/artefacts.res"), res) && WriteText(ctx.Out("Artefact/artefact.xml"), xml);
+    return WriteWholeFile(ctx.Out("Resource/artefacts.res"), res) && WriteWholeFile(ctx.Out("Artefact/artefact.xml"), xml);
 }
 
 REGISTER_GEN("artefacts", Artefacts);

@@ -13,6 +13,13 @@ struct GenContext {
 
 typedef bool (*GenFunc)(const GenContext& ctx);
 
+// Writes the whole file at `path`; false (with a line on stderr) when it fails.
+bool WriteWholeFile(const std::string& path, const void* data, size_t size);
+inline bool WriteWholeFile(const std::string& path, const std::string& text)
+{
+    return WriteWholeFile(path, text.data(), text.size());
+}
+
 struct GenRegistrar {
     GenRegistrar(const char* name, GenFunc fn);
 };

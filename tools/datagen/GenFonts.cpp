@@ -115,16 +115,13 @@ bool MakeFont(const GenContext& ctx, const FontStyle& st)
     if (!atlas.Save(ctx.Out(stem + ".png")))
         return false;
 
-    std::string fntPath = ctx.Out(stem + ".fnt");
-    FILE* f = std::fopen(fntPath.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", fntPath.c_str());
-        return false;
+    std::string fnt = std::string("[HGEFONT]\nBitmap=") + st.name + ".png\n";
+    char line[96];
+    for (const Glyph& g : glyphs) {
+        std::snprintf(line, sizeof line, "Char=%02X,%d,%d,%d,%d,%d,%d\n", g.byte, g.x, g.y, g.w, lineH, g.pre, g.post);
+        fnt += line;
     }
-    std::fprintf(f, "[HGEFONT]\nBitmap=%s.png\n", st.name);
-    for (const Glyph& g : glyphs)
-        std::fprintf(f, "Char=%02X,%d,%d,%d,%d,%d,%d\n", g.byte, g.x, g.y, g.w, lineH, g.pre, g.post);
-    return std::fclose(f) == 0;
+    return WriteWholeFile(ctx.Out(stem + ".fnt"), fnt);
 }
 
 bool GenFonts(const GenContext& ctx)

@@ -261,13 +261,7 @@ bool Settings(const GenContext& ctx)
     struct stat st;
     if (stat(path.c_str(), &st) == 0)
         return true;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::fputs("[SYSTEM]\nWindowed=1\nSysCursor=1\n", f);
-    return std::fclose(f) == 0;
+    return WriteWholeFile(path, "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
 }
 
 bool GenFramework(const GenContext& ctx)

@@ -32,6 +32,16 @@ std::string GenContext::Out(const std::string& rel) const
     return path;
 }
 
+bool WriteWholeFile(const std::string& path, const void* data, size_t size)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(data, 1, size, f) == size;
+    ok = f && std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {

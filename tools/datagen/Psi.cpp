@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "Gen.h"
 
 namespace {
 void PutInt(std::vector<unsigned char>& out, int32_t v)
@@ -56,14 +57,5 @@ bool WritePsi(const std::string& path, const PsiPreset& p)
         std::fprintf(stderr, "datagen: particle record is %zu bytes\n", b.size());
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok)
-        std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
-    return ok;
+    return WriteWholeFile(path, b.data(), b.size());
 }
