@@ -2,6 +2,9 @@
 // entity and handing new entities to the entity manager.
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "AnimationEffector.h"
 #include "Engine.h"
 #include "EntityManager.h"
@@ -10,11 +13,17 @@ namespace CORVFramework {
 namespace board {
 
 // One line in the engine's log.
-template <class... Args>
-inline void Log(const char* format, Args... args)
+inline void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline void Log(const char* format, ...)
 {
-    if (g_Engine && g_Engine->m_pHGE)
-        g_Engine->m_pHGE->System_Log(format, args...);
+    if (!g_Engine || !g_Engine->m_pHGE)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    g_Engine->m_pHGE->System_Log("%s", line);
 }
 
 // Hands an entity to the entity manager (kept by nobody else).

@@ -1,0 +1,138 @@
+// Fuzz target over the match-3 level reader: any bytes as a level file. The
+// board it builds must stay within its limits whatever the file says (no cell
+// outside the board, every grid entry where it claims to be), its first
+// frames must run, and everything it made must be gone once the level is
+// taken down.
+#include <unistd.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "CountBase.h"
+#include "Engine.h"
+#include "EntityManager.h"
+#include "GameData.h"
+#include "GamePath.h"
+#include "LevelOwner.h"
+#include "Match3Field.h"
+#include "Match3Parser.h"
+#include "TheGameScreen.h"
+#include "XMLParser.h"
+
+using namespace CORVFramework;
+
+namespace {
+
+class FuzzEngine final : public CEngine {
+public:
+    FuzzEngine()
+    {
+        m_sTitle = "Level fuzz";
+        m_sIniFile = "fuzz_level.ini";
+        m_sLogFile = "";
+        m_sResourceFile = "";
+    }
+};
+
+class Owner : public CLevelOwner {
+public:
+    CEntity* parent = nullptr;
+    CTheGameScreen* screen = nullptr;
+    CEntity* GetLevelParent() override { return parent; }
+    CTheGameListener* GetLevelListener() override { return nullptr; }
+    void SetBackgroundName(const std::string&) override {}
+    void SetGameScreen(CTheGameScreen* s) override { screen = s; }
+};
+
+class RootReader : public XMLParser {
+public:
+    explicit RootReader(CLevelOwner* owner) : m_pOwner(owner) {}
+    void StartElement(const char* name, const char** atts) override
+    {
+        XMLParser::StartElement(name, atts);
+        if (std::strcmp(name, "match3") == 0)
+            new CMatch3Parser(m_pOwner, this, atts);
+    }
+    CLevelOwner* m_pOwner;
+};
+
+FuzzEngine* g_Fuzz = nullptr;
+std::string g_File;
+
+void SetUp()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char dir[] = "/tmp/corv-fuzz-level-XXXXXX";
+    if (!mkdtemp(dir))
+        std::abort();
+    SetGameRoot(dir);
+    g_File = std::string(dir) + "/level.xml";
+    g_Fuzz = new FuzzEngine;
+    if (!g_Fuzz->Init())
+        std::abort();
+}
+
+void Check(CMatch3Field* b)
+{
+    if (b->Cols() * b->Rows() > SMatch3Record::MAX_POSITIONS)
+        std::abort();
+    if (b->m_Cells.m_nWidth != b->Cols() || b->m_Cells.m_nHeight != b->Rows())
+        std::abort();
+    for (int r = 0; r < b->Rows(); ++r)
+        for (int c = 0; c < b->Cols(); ++c) {
+            if (CCellEntity* cell = b->GetCell(c, r))
+                if (cell->m_nCol != c || cell->m_nRow != r)
+                    std::abort();
+            if ((b->GetItem(c, r) || b->GetStone(c, r)) && !b->GetCell(c, r))
+                std::abort();
+        }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool once = (SetUp(), true);
+    (void)once;
+    std::FILE* f = std::fopen(g_File.c_str(), "wb");
+    if (!f)
+        std::abort();
+    if (size)
+        std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    CEntityManager* em = g_Fuzz->m_pEntityManager;
+    const int live = g_LiveObjectCount;
+    Owner owner;
+    owner.parent = new CEntity;
+    em->Add(owner.parent);
+    {
+        RootReader reader(&owner);
+        LoadXMLFile("level.xml", &reader);
+    }
+    if (owner.screen)
+        if (CMatch3Field* b = dynamic_cast<CMatch3Field*>(owner.screen->m_pField)) {
+            Check(b);
+            // A board without cells reports closed at once, and its screen lets it go.
+            for (int i = 0; i < 3 && owner.screen->m_pField == b; ++i)
+                em->Update(0.4f);
+            if (owner.screen->m_pField == b)
+                Check(b);
+        }
+    // Take the level down: the stand-in play screen dies with everything under it.
+    owner.parent->Kill();
+    for (int i = 0; i < 4; ++i)
+        em->Update(0.0f);
+    GetGameData()->m_ArtefactEntities.clear();
+    for (CEntity* e : em->m_Entities)
+        e->Kill();
+    em->Update(0.0f);
+    em->Update(0.0f);
+    if (g_LiveObjectCount != live)
+        std::abort();
+    return 0;
+}
