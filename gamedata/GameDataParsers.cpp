@@ -26,10 +26,6 @@ void CLocParser::StartElement(const char* name, const char** atts) {
     if (std::strcmp(name, "location") == 0) new CLocationParser(m_pOwner, this);
 }
 
-void CLocParser::EndElement(const char* name) {
-    XMLParser::EndElement(name);
-}
-
 CLocationParser::CLocationParser(CGameData* owner, XMLParser* parent)
     : XMLParser(parent), m_pOwner(owner), m_pLocation(new SLocationRecord()) {
     m_pLocation->number = (int)m_pOwner->m_Locations.size() + 1;
@@ -62,10 +58,6 @@ CGlobalArtefactParser::CGlobalArtefactParser(CGameData* owner) : XMLParser(), m_
 void CGlobalArtefactParser::StartElement(const char* name, const char** atts) {
     XMLParser::StartElement(name, atts);
     if (std::strcmp(name, "artefacts") == 0) new CArtefactParser(m_pOwner, this);
-}
-
-void CGlobalArtefactParser::EndElement(const char* name) {
-    XMLParser::EndElement(name);
 }
 
 CArtefactParser::CArtefactParser(CGameData* owner, XMLParser* parent) : XMLParser(parent), m_pOwner(owner) {}

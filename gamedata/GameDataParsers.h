@@ -16,7 +16,6 @@ class CLocParser : public XMLParser {
 public:
     explicit CLocParser(CGameData* owner);
     void StartElement(const char* name, const char** atts) override;
-    void EndElement(const char* name) override;
 
     CGameData* m_pOwner;
 };
@@ -39,7 +38,6 @@ class CGlobalArtefactParser : public XMLParser {
 public:
     explicit CGlobalArtefactParser(CGameData* owner);
     void StartElement(const char* name, const char** atts) override;
-    void EndElement(const char* name) override;
 
     CGameData* m_pOwner;
 };
