@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "Engine.h"
+#include "SpriteEntity.h"
 
 namespace CORVFramework {
 
@@ -46,12 +47,7 @@ void CGUIEntity::SetSize(float w, float h)
 
 DWORD CGUIEntity::AlphaColor(float alpha)
 {
-    float a = alpha * 255.0f;
-    if (!(a > 0.0f))
-        a = 0.0f;  // also not a number
-    if (a > 255.0f)
-        a = 255.0f;
-    return ARGB(DWORD(a), 0xFF, 0xFF, 0xFF);
+    return CORVFramework::AlphaColor(alpha);  // the drawables' rule
 }
 
 bool CGUIEntity::IsCovered(float x, float y) const
