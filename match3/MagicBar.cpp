@@ -26,6 +26,7 @@ void CMatch3Field::BuildMagicBar()
 {
     DropMagicBar(this);
     const SProgressRecord& progress = GetGameData()->m_Progress;
+    std::vector<CMagicEntity*> bar;
     for (int i = 0; i < MAGIC_COUNT; ++i) {
         const SMagicInfo& info = g_Magics[i];
         const bool open = progress.puzzles[i] >= 0;
@@ -41,11 +42,12 @@ void CMatch3Field::BuildMagicBar()
         if (unit)
             button->SetUnit(UnitTexture(*unit), unit->code);
         button->SetCursorImage(info.cursorImage);
-        m_MagicButtons.push_back(button);
+        bar.push_back(button);
     }
+    // Only the buttons made here are placed and handed to the entity manager.
     const float boardX = GetAbsX(), boardY = GetAbsY();
-    for (size_t i = 0; i < m_MagicButtons.size(); ++i) {
-        CMagicEntity* button = m_MagicButtons[i];
+    for (size_t i = 0; i < bar.size(); ++i) {
+        CMagicEntity* button = bar[i];
         button->SetParent(this);
         button->SetPos(MagicButtonScreenX(int(i)) - boardX, MagicButtonScreenY() - boardY);
         button->SetLayer(10.0f);
@@ -54,6 +56,7 @@ void CMatch3Field::BuildMagicBar()
         button->FadeIn();
         button->SetDepth(15.0f);
     }
+    m_MagicButtons = bar;
 }
 
 void CMatch3Field::ReopenMagicBar(int index)
