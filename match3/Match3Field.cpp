@@ -149,6 +149,22 @@ void CMatch3Field::SetBoardSize(float cols, float rows)
                  r < 0 ? kMaxSide + 1 : r);
         c = r = 0;
     }
+    // A board given a second size (a level file with a second `field`) starts
+    // anew: what the first one built would never vanish nor be counted again.
+    for (int row = 0; row < Rows(); ++row)
+        for (int col = 0; col < Cols(); ++col) {
+            if (CCellEntity* cell = GetCell(col, row)) {
+                cell->Kill();
+                if (m_nCellsAppearing > 0)
+                    --m_nCellsAppearing;
+                if (m_nCellsVanishing > 0)
+                    --m_nCellsVanishing;
+            }
+            if (CItemEntity* item = GetItem(col, row))
+                item->Kill();
+            if (CStoneEntity* stone = GetStone(col, row))
+                stone->Kill();
+        }
     m_fCols = float(c);
     m_fRows = float(r);
     m_Cells.Resize(0, 0);

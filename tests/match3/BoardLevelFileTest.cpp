@@ -1,5 +1,6 @@
 // The match-3 level file: variant choice, kinds, the board and path grids,
 // the border pieces, and what a damaged file gives.
+#include <algorithm>
 #include <fstream>
 #include "BoardTestEnv.h"
 #include "LevelOwner.h"
@@ -240,6 +241,25 @@ TEST_F(LevelFileTest, StonesAndLocksThatNameNothing) {
     EXPECT_EQ(b->GetItem(2, 0)->m_nKind, ITEM_KIND_CRAB);
     EXPECT_EQ(b->GetItem(3, 0)->m_nKind, ITEM_KIND_CRAB);
     EXPECT_EQ(b->m_nCrabCol, 3);  // the last crab read is the start of the path
+}
+
+TEST_F(LevelFileTest, SecondFieldReplacesTheFirstAndTheBoardStillCloses) {
+    CMatch3Field* b = Load(
+        "<match3 t=\"replace\"><time>100</time><unit><char>A</char></unit>"
+        "<field a=\"0\" b=\"0\" c=\"3\" d=\"1\"><active>0K0</active></field>"
+        "<field a=\"0\" b=\"0\" c=\"2\" d=\"1\"><active>00</active></field></match3>");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Cols(), 2);
+    EXPECT_EQ(b->m_nCellsAppearing, 2);
+    EXPECT_EQ(b->m_nCellsVanishing, 2);
+    EXPECT_EQ(b->GetItem(1, 0), nullptr);  // the first board's crab is gone
+    for (int i = 0; i < 200 && b->m_nCellsAppearing != -1; ++i) Tick(1, 0.01f);
+    EXPECT_EQ(b->m_nCellsAppearing, -1);  // play started once both cells landed
+    b->Close();
+    Tick(300, 0.01f);
+    ASSERT_FALSE(rec.events.empty());
+    EXPECT_EQ(rec.events.back(), "field-closed");
+    EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "field-closed"), 1);
 }
 
 TEST(BoardGrid, CharactersRowAfterRowNeverPastTheText) {
