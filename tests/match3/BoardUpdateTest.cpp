@@ -270,7 +270,9 @@ TEST_F(BoardUpdateTest, OpenedMagicHintWaitsForTheBarToFadeIn) {
         float alpha = b->m_MagicButtons.front()->m_fAlpha;
         Tick(1, kDt);
         hint = findHint();
-        if (hint) EXPECT_GE(alpha, 0.98f);  // not before the first button is (nearly) in
+        if (hint) {
+            EXPECT_GE(alpha, 0.98f);  // not before the first button is (nearly) in
+        }
     }
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->m_Target1[0], 415.0f);
