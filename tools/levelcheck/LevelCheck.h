@@ -1,0 +1,112 @@
+// The level checker: reads every level file of the world (or those given on
+// the command line), reports what is wrong in them with file and line, builds
+// each board through the game's own level reader, plays it headless with a
+// simple greedy player through the board's input path, and prints a table.
+//
+// Players are pluggable: one source file per field kind registers a factory
+// with CPlayerRegistration (SwapPlayer.cpp for the swap board, ClickPlayer.cpp
+// for the click board).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CORVFramework {
+class CFieldScreen;
+class CEntity;
+}
+
+namespace levelcheck {
+
+// ---- what the lint finds -------------------------------------------------
+
+struct SProblem {
+    std::string file;  // game path of the level file
+    int line;          // 0 when the problem has no line
+    std::string text;
+};
+
+// What the lint learnt of the file besides its problems.
+struct SLevelInfo {
+    std::string root;   // root element: "match3", "bricks", "hidden", "puzzle", ...
+    std::string kind;   // "swap", "click", or the root element for the other kinds
+    float timeLimit = 0.0f;
+    int cols = 0, rows = 0;
+    bool readable = false;  // the file exists and is well-formed XML
+};
+
+// Checks a level file (a game path) without the game's code: well-formed XML,
+// the elements and their order, grid sizes, letters, the crab's path, bonus
+// and help names. Appends what it finds to `problems`.
+SLevelInfo LintLevel(const std::string& gamePath, std::vector<SProblem>& problems);
+// The same over a text already in memory (for tests of the lint itself).
+SLevelInfo LintLevelText(const std::string& fileName, const std::string& text, std::vector<SProblem>& problems);
+
+// ---- players -------------------------------------------------------------
+
+// One step of mouse input, made through the engine's event queue in one frame.
+struct SMouseStep {
+    float x, y;
+    int button;  // -1 only move, 1 left button down, 0 left button up
+};
+
+// A player looks at the running field and answers with the mouse steps of
+// its next move (empty: nothing to do this frame). It is asked only while the
+// field plays and no window covers it, and not before its last steps are made.
+class CLevelPlayer {
+public:
+    virtual ~CLevelPlayer() {}
+    virtual std::vector<SMouseStep> NextMove(CORVFramework::CFieldScreen* field, float dt) = 0;
+    // Moves made so far (as the player counts them).
+    virtual int Moves() const = 0;
+    // What is left to do on the field, for the report of a level that was not won.
+    virtual std::string Describe(CORVFramework::CFieldScreen* field) { (void)field; return std::string(); }
+};
+
+typedef std::function<CLevelPlayer*()> PlayerFactory;
+
+// Registers the player of a field kind (FIELD_REPLACE, FIELD_CLICK, ...).
+struct CPlayerRegistration {
+    CPlayerRegistration(int fieldKind, const char* name, PlayerFactory factory);
+};
+// A new player for the kind, or null when none is registered.
+CLevelPlayer* MakePlayer(int fieldKind);
+
+// ---- running levels -------------------------------------------------------
+
+struct SRunOptions {
+    float dt = 0.025f;          // fixed frame time, simulated seconds
+    unsigned seed = 1;          // engine and runtime generators
+    std::string pngDir;         // "" = no pictures
+    float extraSeconds = 30.0f; // a level may run this long past its limit before it is cut off
+};
+
+struct SRunResult {
+    bool played = false;     // a player ran it
+    bool won = false;
+    std::string outcome;     // "won", "time out", "game over", "step limit", "no player", "not loaded", ...
+    float seconds = 0.0f;    // play time used (the field's elapsed time)
+    float limit = 0.0f;      // the field's time limit
+    int moves = 0;
+    int stop = 0;            // map stop, 0 for a file outside the world
+    std::vector<std::string> problems;  // found while running (leaks, load failures)
+    std::string left;        // what was left to do when the level was not won
+};
+
+// The game's engine object set up for headless checking.
+class CCheckEngine;
+
+// Starts the engine (offscreen, no sound, the generated resources) with its
+// log and ini in `workDir` (a game path folder). Null on failure.
+CCheckEngine* StartEngine(const std::string& workDir, const SRunOptions& options);
+void StopEngine(CCheckEngine* engine);
+
+// Progress of the run over the world: the stop's start values are applied
+// when a new stop begins; pieces and score carry on within a stop.
+void BeginStop(int stop);
+// Builds the level through the game's reader and plays it to its end.
+SRunResult RunLevel(CCheckEngine* engine, const std::string& gamePath, int stop, const SRunOptions& options);
+
+}  // namespace levelcheck
