@@ -87,7 +87,8 @@ struct SRunResult {
     bool played = false;     // a player ran it
     bool won = false;
     std::string outcome;     // "won", "time out", "game over", "step limit", "no player", "not loaded", ...
-    float seconds = 0.0f;    // play time used (the field's elapsed time)
+    float seconds = 0.0f;    // play time used: simulated seconds while the level ran uncovered
+    float clock = 0.0f;      // the field's elapsed time at the end (a magic can turn it back)
     float limit = 0.0f;      // the field's time limit
     int moves = 0;
     int stop = 0;            // map stop, 0 for a file outside the world

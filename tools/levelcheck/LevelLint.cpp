@@ -135,6 +135,7 @@ public:
         info.kind = swap ? "swap" : "click";
 
         std::map<char, int> unitLine;            // unit code -> line
+        std::set<char> unitsBeforeField;         // the board grid can chain only these
         std::map<char, const SNode*> stoneKinds;  // stone code -> element
         std::vector<std::pair<char, int> > lockKeys;
         const SNode* field = nullptr;
@@ -179,6 +180,7 @@ public:
                 if (!texture) Problem(c.line, "<unit> without <texture>");
                 if (code && unitLine.count(code)) Problem(c.line, std::string("unit '") + code + "' is declared twice");
                 if (code) unitLine.emplace(code, c.line);
+                if (code && !field) unitsBeforeField.insert(code);
             } else if (c.name == "stone") {
                 if (field) Problem(c.line, "<stone> after <field>: the board grid cannot use it");
                 char code = 0;
@@ -218,6 +220,9 @@ public:
         for (const auto& k : lockKeys)
             if (!unitLine.count(k.first))
                 Problem(k.second, std::string("lock key '") + k.first + "' names no unit: the stone has no chained tile");
+            else if (!unitsBeforeField.count(k.first))
+                Problem(k.second, std::string("lock key '") + k.first +
+                                      "' names a unit declared after <field>: the board is built without the chained tile");
         static const std::set<std::string> swapHelp = {"start_replace", "stone_destroy", "exchange_object",
                                                        "time_replace", "stone_after_key"};
         static const std::set<std::string> clickHelp = {"stone_destroy", "click_object", "time_click"};

@@ -236,6 +236,7 @@ SRunResult RunLevel(CCheckEngine* engine, const std::string& gamePath, int stop,
         const float limit = field->m_fTimeLimit > 0.0f ? field->m_fTimeLimit : 600.0f;
         const long maxFrames = long((limit + options.extraSeconds + 10.0f) / options.dt);
         long frame = 0;
+        float playTime = 0.0f;
         for (; frame < maxFrames && owner->m_sOutcome.empty(); ++frame) {
             CMatch3Field* board = dynamic_cast<CMatch3Field*>(field);
             // A ready puzzle is played over the frozen level and then opens its magic.
@@ -265,6 +266,10 @@ SRunResult RunLevel(CCheckEngine* engine, const std::string& gamePath, int stop,
                 hgeTest::PushMouseMove(s.x, s.y);
                 if (s.button >= 0) hgeTest::PushMouseButton(HGEK_LBUTTON, s.button == 1);
             }
+            // Play time as the player lives it: the frames in which the level runs
+            // uncovered (the field's own clock can be turned back by a magic).
+            CScreenEntity* onTop = em->m_Screens.empty() ? nullptr : em->m_Screens.back();
+            if (onTop == owner && field->m_fElapsed > 0.0f && !field->IsOutcomeReported()) playTime += options.dt;
             if (!hgeTest::RunFrames(1)) {
                 result.problems.push_back("the frame loop ended by itself");
                 break;
@@ -274,7 +279,8 @@ SRunResult RunLevel(CCheckEngine* engine, const std::string& gamePath, int stop,
                 pictured = true;
             }
         }
-        result.seconds = field->m_fElapsed;
+        result.seconds = playTime;
+        result.clock = field->m_fElapsed;
         result.limit = field->m_fTimeLimit;
         result.moves = player->Moves();
         result.outcome = owner->m_sOutcome.empty() ? "step limit" : owner->m_sOutcome;
