@@ -1,0 +1,111 @@
+// The level checker's lint: what it finds in a broken level file, and where.
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "../../tools/levelcheck/LevelLint.cpp"
+
+namespace {
+
+using levelcheck::LintLevelText;
+using levelcheck::SLevelInfo;
+using levelcheck::SProblem;
+
+// A sound swap level, one part of which each case replaces.
+struct SParts {
+    std::string head = "<match3 type=\"replace\">\n<time>120</time>\n";
+    std::string units =
+        "<unit><char>a</char><texture>UnitPearl</texture></unit>\n"
+        "<unit><char>b</char><texture>UnitShell</texture></unit>\n"
+        "<unit><char>c</char><texture>UnitStar</texture></unit>\n";
+    std::string stones = "<stone><char>S</char><texture>StoneSand</texture><content>puzzle</content></stone>\n";
+    std::string field = "<field x=\"400\" y=\"200\" cols=\"5\" rows=\"4\">\n";
+    std::string active = "<active>\n0K000\n00S00\n00000\n00T00\n</active>\n";  // lines 9..12
+    std::string path = "<path>\n-D---\n-D---\n-RD--\n-----\n</path>\n";      // lines 15..18
+    std::string tail = "</field>\n</match3>\n";
+    std::string Text() const { return head + units + stones + field + active + path + tail; }
+};
+
+std::vector<SProblem> Lint(const std::string& text, SLevelInfo* info = nullptr) {
+    std::vector<SProblem> problems;
+    SLevelInfo i = LintLevelText("level.xml", text, problems);
+    if (info) *info = i;
+    return problems;
+}
+
+TEST(LevelLintTest, SoundLevelHasNoProblem) {
+    SLevelInfo info;
+    std::vector<SProblem> problems = Lint(SParts().Text(), &info);
+    for (const SProblem& p : problems) ADD_FAILURE() << p.line << ": " << p.text;
+    EXPECT_EQ(info.kind, "swap");
+    EXPECT_EQ(info.timeLimit, 120.0f);
+    EXPECT_EQ(info.cols, 5);
+}
+
+TEST(LevelLintTest, BrokenLevelsAreReportedWithTheirLine) {
+    struct Case {
+        const char* name;
+        std::function<void(SParts&)> breakIt;
+        int line;          // of the first problem
+        const char* text;  // part of its text
+    } cases[] = {
+        {"not XML", [](SParts& p) { p.tail = "</field>\n"; }, 21, "not well-formed"},
+        {"short row", [](SParts& p) { p.active = "<active>\n0K000\n00S0\n00000\n00T00\n</active>\n"; }, 10,
+         "has 4 characters"},
+        {"indented row", [](SParts& p) { p.active = "<active>\n0K000\n 00S0\n00000\n00T00\n</active>\n"; }, 10,
+         "flush left"},
+        {"unknown letter", [](SParts& p) { p.active = "<active>\n0K000\n00X00\n00000\n00T00\n</active>\n"; }, 10,
+         "'X' is no declared stone"},
+        {"path into a hole",
+         [](SParts& p) {
+             p.active = "<active>\n0K000\n-0S00\n00000\n00T00\n</active>\n";
+             p.path = "<path>\n-D---\n-L---\n-RD--\n-----\n</path>\n";
+         },
+         16, "leads off the board"},
+        {"path in a circle", [](SParts& p) { p.path = "<path>\n-D---\n-U---\n-----\n-----\n</path>\n"; }, 15,
+         "circle"},
+        {"path ends early", [](SParts& p) { p.path = "<path>\n-D---\n-----\n-----\n-----\n</path>\n"; }, 16,
+         "ends before the chest"},
+        {"no way past a cell", [](SParts& p) { p.active = "<active>\n-K---\n-0S--\n-00--\n--T--\n</active>\n"; }, 16,
+         "no line can ever clear"},
+        {"bonus name", [](SParts& p) { p.stones = "<stone><char>S</char><texture>StoneSand</texture><content>Life</content></stone>\n"; },
+         6, "\"Life\" is not a bonus name"},
+        {"stone after field",
+         [](SParts& p) {
+             p.tail = "</field>\n<stone><char>R</char><texture>StoneRock</texture></stone>\n</match3>\n";
+         },
+         21, "after <field>"},
+        {"lock of a later unit",
+         [](SParts& p) {
+             p.stones += "<stone><char>L</char><texture>StoneRock</texture><key>d</key></stone>\n";
+             p.tail = "</field>\n<unit><char>d</char><texture>UnitFish</texture></unit>\n</match3>\n";
+         },
+         7, "declared after <field>"},
+        {"no time", [](SParts& p) { p.head = "<match3 type=\"replace\">\n\n"; }, 1, "no <time>"},
+        {"two units", [](SParts& p) { p.units = "<unit><char>a</char><texture>UnitPearl</texture></unit>\n\n\n"; }, 1,
+         "fewer than three unit kinds"},
+        {"no crab", [](SParts& p) { p.active = "<active>\n00000\n00S00\n00000\n00T00\n</active>\n"; }, 8,
+         "exactly one crab"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SParts parts;
+        k.breakIt(parts);
+        std::vector<SProblem> problems = Lint(parts.Text());
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0].file, "level.xml");
+        EXPECT_EQ(problems[0].line, k.line) << problems[0].text;
+        EXPECT_NE(problems[0].text.find(k.text), std::string::npos) << problems[0].text;
+    }
+}
+
+TEST(LevelLintTest, OtherRootsAreKindsWithoutBoardRules) {
+    SLevelInfo info;
+    EXPECT_TRUE(Lint("<bricks><time>60</time></bricks>", &info).empty());
+    EXPECT_EQ(info.kind, "bricks");
+    std::vector<SProblem> problems = Lint("<level/>", &info);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text.find("no level kind"), std::string::npos);
+}
+
+}  // namespace
