@@ -1,7 +1,6 @@
 // The swap board: the deal, selecting, swapping and dragging with the mouse,
 // lines and their scores, swap-back, chains and stones, cascades, the crab and
 // the chest, the win, and a small level played to its end.
-#if __has_include("MagicEntity.h") || defined(CORV_BOARD_STUBS)
 #include <cstring>
 #include <fstream>
 #include "ArtefactEntity.h"
@@ -395,4 +394,3 @@ TEST_F(ReplaceFieldTest, SmallLevelPlaysToItsEndWithTheMouse) {
 }
 
 }  // namespace
-#endif

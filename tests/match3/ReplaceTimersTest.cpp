@@ -1,7 +1,6 @@
 // The swap board's timers and searches: the swap hint, the stuck board and its
 // new deal, the crab trail, path reservation on letters that run in a circle,
 // the line test at the grid's edges, the help windows and the close.
-#if __has_include("MagicEntity.h") || defined(CORV_BOARD_STUBS)
 #include <set>
 #include "EntityManager.h"
 #include "HintScreen.h"
@@ -171,4 +170,3 @@ TEST_F(ReplaceTimersTest, ClosingBoardWithTilesOnItsPathReportsOnce) {
 }
 
 }  // namespace
-#endif
