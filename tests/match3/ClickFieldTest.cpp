@@ -1,6 +1,7 @@
 // The click board: group search, striking a group, hover and hint
 // highlights, refill, the stuck board and its new deal, helps, the win, and
 // one level played to its end through the mouse.
+#include <cstring>
 #include <fstream>
 #include "BoardTestEnv.h"
 #include "ClickField.h"
@@ -323,6 +324,79 @@ TEST_F(ClickEnv, DebugKeyBreaksEveryStoneAndWinsInThatFrame) {
     hgeTest::PushKey(HGEK_N, false);
     eng->Step(1);
     data->m_bHotKeys = 0;
+}
+
+// Stands in for the play screen that runs the level.
+class TestOwner : public CLevelOwner {
+public:
+    TestOwner(CEntity* parent, CTheGameListener* listener) : m_pParent(parent), m_pListener(listener) {}
+    CEntity* GetLevelParent() override { return m_pParent; }
+    CTheGameListener* GetLevelListener() override { return m_pListener; }
+    void SetBackgroundName(const std::string&) override {}
+    void SetGameScreen(CTheGameScreen* s) override { screen = s; }
+    CEntity* m_pParent;
+    CTheGameListener* m_pListener;
+    CTheGameScreen* screen = nullptr;
+};
+
+class RootReader : public XMLParser {
+public:
+    explicit RootReader(CLevelOwner* owner) : m_pOwner(owner) {}
+    void StartElement(const char* name, const char** atts) override {
+        XMLParser::StartElement(name, atts);
+        if (std::strcmp(name, "match3") == 0) new CMatch3Parser(m_pOwner, this, atts);
+    }
+    CLevelOwner* m_pOwner;
+};
+
+TEST_F(ClickEnv, FirstClickLevelIsWonWithTheMouse) {
+    data->m_Progress.lives = 3;
+    CEntity* play = Add(new CEntity);
+    TestOwner owner(play, &rec);
+    RootReader reader(&owner);
+    ASSERT_TRUE(LoadXMLFile("data\\Level\\match3\\click_01_2.xml", &reader));
+    ASSERT_NE(owner.screen, nullptr);
+    auto* f = dynamic_cast<CClickField*>(owner.screen->m_pField);
+    ASSERT_NE(f, nullptr);
+    f->m_HelpNames.clear();  // no hint windows over the board
+    eng->SetFrameTime(1.0f / 30);
+
+    int clicks = 0;
+    for (int frame = 0; frame < 30 * 150 && rec.events.empty(); ++frame) {
+        eng->Step(1);
+        bool calm = f->m_bPlaying;
+        for (int r = 0; r < f->Rows() && calm; ++r)
+            for (int c = 0; c < f->Cols() && calm; ++c)
+                if (CItemEntity* it = f->GetItem(c, r)) calm = !it->IsAnimating();
+        if (!calm) continue;
+        // The group over the most stones, else the largest one.
+        int bestScore = -1;
+        CItemEntity* target = nullptr;
+        std::vector<CItemEntity*> group;
+        for (int r = 0; r < f->Rows(); ++r)
+            for (int c = 0; c < f->Cols(); ++c) {
+                f->GroupAt(f->GetItem(c, r), group);
+                int score = int(group.size());
+                for (CItemEntity* m : group)
+                    if (f->GetStone(m->m_nCol, m->m_nRow)) score += 100;
+                if (!group.empty() && score > bestScore) {
+                    bestScore = score;
+                    target = group.front();
+                }
+            }
+        if (!target) continue;
+        hgeTest::PushMouseMove(target->GetAbsX(), target->GetAbsY());
+        eng->Step(1);
+        hgeTest::PushMouseButton(HGEK_LBUTTON, true);
+        eng->Step(1);
+        hgeTest::PushMouseButton(HGEK_LBUTTON, false);
+        ++clicks;
+    }
+    EXPECT_EQ(rec.events, std::vector<std::string>{"level-complete"});
+    EXPECT_GT(clicks, 0);
+    EXPECT_GT(data->m_Progress.score, 0);
+    for (int r = 0; r < f->Rows(); ++r)
+        for (int c = 0; c < f->Cols(); ++c) EXPECT_EQ(f->GetStone(c, r), nullptr);
 }
 
 }  // namespace
