@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 #include "ArtefactEntity.h"
+#include "BenchCommon.h"
 #include "Engine.h"
 #include "EntityManager.h"
 #include "GameData.h"
@@ -242,26 +243,12 @@ void RawFrame(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times, cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    bench::UseOffscreenVideo();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     if (!getenv("CORV_HOME")) {
@@ -273,20 +260,7 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=7", mix = "--benchmark_enable_random_interleaving=true",
-                aggr = "--benchmark_report_aggregates_only=true";
-    bool haveReps = false;
-    for (int i = 1; i < argc; ++i)
-        haveReps |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!haveReps) {
-        args.push_back(&reps[0]);
-        args.push_back(&mix[0]);
-        args.push_back(&aggr[0]);
-    }
-    int n = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&n, args.data());
+    bench::InitializeForMedians(argc, argv);
 
     {
         std::string ini = GamePath("bench_board.ini");
@@ -315,18 +289,17 @@ int main(int argc, char** argv)
     std::printf("-- one board frame: %ld copies, %ld turned copies, %ld fills, %ld geometry calls (%ld prims)\n",
                 st.copies, st.rotatedCopies, st.fills, st.geometryCalls, st.geometryPrims);
 
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RegisterBenchmark("Frame/board", BoardFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Update/board", BoardUpdate)->UseRealTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/sdl", RawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto fw = reporter.times.find("Frame/board"), raw = reporter.times.find("Frame/sdl");
-    if (fw != reporter.times.end() && raw != reporter.times.end() && raw->second > 0) {
-        std::printf("\nboard / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n",
-                    fw->second / raw->second, reporter.cpu[fw->first] / std::max(1e-9, reporter.cpu[raw->first]));
+    double wall = 0, cpu = 0;
+    if (reporter.Ratio("Frame/board", "Frame/sdl", wall, cpu)) {
+        std::printf("\nboard / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n", wall, cpu);
         std::printf("per frame: board %.3f ms CPU (update pass %.1f us), plain SDL %.3f ms CPU\n",
-                    reporter.cpu[fw->first], reporter.cpu["Update/board"], reporter.cpu[raw->first]);
+                    reporter.cpu["Frame/board"], reporter.cpu["Update/board"], reporter.cpu["Frame/sdl"]);
     }
     benchmark::Shutdown();
     // The collectibles still flying belong to the game data's list only by reference.
