@@ -411,32 +411,7 @@ void CClickField::OnCellPressed(int col, int row) {
         std::snprintf(text, sizeof(text), "%s!\n+%d", word ? word : "", points);
     }
 
-    CEntityManager* em = m_pEngine ? m_pEngine->m_pEntityManager : nullptr;
-    if (em) {
-        const float x = sumX / float(n);
-        const float y = sumY / float(n) + 10.0f;
-        CTextEntity* label = new CTextEntity;
-        label->SetParent(this);
-        label->SetPos(x, y);
-        label->SetDepth(50.0f);
-        label->SetText("Main", text, false);
-        em->Add(label);
-        CAnimationEffector* anim = new CAnimationEffector;
-        anim->SetParent(label);
-        anim->m_nFlags = 0;
-        anim->AddKey(TRACK_Y, 0.0f, y - 25.0f);
-        anim->AddKey(TRACK_SCALE, 0.0f, 1.3f);
-        anim->AddKey(TRACK_ALPHA, 0.0f, 0.0f);
-        anim->AddKey(TRACK_ALPHA, 0.2f, 0.8f);
-        anim->AddKey(TRACK_ALPHA, 0.6f, 0.8f);
-        anim->AddKey(TRACK_Y, 1.3f, y - 55.0f);
-        anim->AddKey(TRACK_ALPHA, 1.3f, 0.0f);
-        anim->Play();
-        em->Add(anim);
-        CMortalEffector* mortal = new CMortalEffector(1.3f);
-        mortal->SetParent(label);
-        em->Add(mortal);
-    }
+    ShowScoreText(sumX / float(n), sumY / float(n) + 10.0f, text);
     RestartTimer(m_pHintTimer);
 }
 

@@ -7,6 +7,11 @@
 #include "GameData.h"
 #include "HintScreen.h"
 #include "MagicEntity.h"
+#include "AnimationEffector.h"
+#include "Effectors.h"
+#include "Engine.h"
+#include "EntityManager.h"
+#include "TextEntity.h"
 
 namespace CORVFramework {
 
@@ -408,6 +413,38 @@ void CMatch3Field::ShowOpenedMagicHint()
     hint->m_TextKeys.push_back("HELP_PUZZLE_MAGIC_OPEN");
     board::AddToManager(hint);
     m_nOpenedMagic = -1;
+}
+
+}  // namespace CORVFramework
+
+namespace CORVFramework {
+
+void CMatch3Field::ShowScoreText(float x, float y, const std::string& text)
+{
+    CEntityManager* em = m_pEngine ? m_pEngine->m_pEntityManager : nullptr;
+    if (!em)
+        return;
+    CTextEntity* label = new CTextEntity;
+    label->SetParent(this);
+    label->SetPos(x, y);
+    label->SetDepth(50.0f);
+    label->SetText("Main", text, false);
+    em->Add(label);
+    CAnimationEffector* anim = new CAnimationEffector;
+    anim->SetParent(label);
+    anim->m_nFlags = 0;
+    anim->AddKey(TRACK_Y, 0.0f, y - 25.0f);
+    anim->AddKey(TRACK_Y, 1.3f, y - 55.0f);
+    anim->AddKey(TRACK_SCALE, 0.0f, 1.3f);
+    anim->AddKey(TRACK_ALPHA, 0.0f, 0.0f);
+    anim->AddKey(TRACK_ALPHA, 0.2f, 0.8f);
+    anim->AddKey(TRACK_ALPHA, 0.6f, 0.8f);
+    anim->AddKey(TRACK_ALPHA, 1.3f, 0.0f);
+    anim->Play();
+    em->Add(anim);
+    CMortalEffector* mortal = new CMortalEffector(1.3f);
+    mortal->SetParent(label);
+    em->Add(mortal);
 }
 
 }  // namespace CORVFramework

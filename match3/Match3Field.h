@@ -92,6 +92,8 @@ public:
     SStoneRecord* FindStoneKind(int code);
     // A unit drawn by rate with the engine's generator; null without units.
     const SUnitRecord* DrawUnit();
+    // The score text that rises and fades over struck tiles centred at (x, y).
+    void ShowScoreText(float x, float y, const std::string& text);
 
     // --- frame --------------------------------------------------------------
     // One falling step of the item at (col, row), which must exist.

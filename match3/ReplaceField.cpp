@@ -548,30 +548,7 @@ void CReplaceField::FindMatches() {
         // Without the word in the table the text shows the points alone.
         std::string text = word ? Format("%s!\n+%d", word, points) : Format("+%d", points);
 
-        const float x = sumX / float(n);
-        const float y0 = sumY / float(n) + 10.0f;
-        CEntityManager* em = m_pEngine->m_pEntityManager;
-        CTextEntity* label = new CTextEntity;
-        label->SetParent(this);
-        label->SetPos(x, y0);
-        label->SetDepth(50.0f);
-        label->SetText("Main", text, false);
-        em->Add(label);
-        CAnimationEffector* anim = new CAnimationEffector;
-        anim->SetParent(label);
-        anim->m_nFlags = 0;
-        anim->AddKey(TRACK_Y, 0.0f, y0 - 25.0f);
-        anim->AddKey(TRACK_Y, 1.3f, y0 - 55.0f);
-        anim->AddKey(TRACK_SCALE, 0.0f, 1.3f);
-        anim->AddKey(TRACK_ALPHA, 0.0f, 0.0f);
-        anim->AddKey(TRACK_ALPHA, 0.2f, 0.8f);
-        anim->AddKey(TRACK_ALPHA, 0.6f, 0.8f);
-        anim->AddKey(TRACK_ALPHA, 1.3f, 0.0f);
-        anim->Play();
-        em->Add(anim);
-        CMortalEffector* mortal = new CMortalEffector(1.3f);
-        mortal->SetParent(label);
-        em->Add(mortal);
+        ShowScoreText(sumX / float(n), sumY / float(n) + 10.0f, text);
     }
     ClearSwapHint();
 }
