@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include "BoardTestEnv.h"
-#include "LevelOwner.h"
+#include "LevelOwnerStub.h"
 #include "Match3Screen.h"
 #include "ArtefactEntity.h"
 #include "ScreenEntity.h"
@@ -16,30 +16,6 @@ using namespace boardtest;
 
 namespace {
 
-// Stands in for the play screen that runs the level.
-class TestOwner : public CLevelOwner {
-public:
-    TestOwner(CEntity* parent, CTheGameListener* listener) : m_pParent(parent), m_pListener(listener) {}
-    CEntity* GetLevelParent() override { return m_pParent; }
-    CTheGameListener* GetLevelListener() override { return m_pListener; }
-    void SetBackgroundName(const std::string& name) override { background = name; }
-    void SetGameScreen(CTheGameScreen* screen) override { this->screen = screen; }
-    CEntity* m_pParent;
-    CTheGameListener* m_pListener;
-    std::string background;
-    CTheGameScreen* screen = nullptr;
-};
-
-// The root reader: hands `match3` to the match-3 reader as the level dispatcher does.
-class RootReader : public XMLParser {
-public:
-    explicit RootReader(CLevelOwner* owner) : m_pOwner(owner) {}
-    void StartElement(const char* name, const char** atts) override {
-        XMLParser::StartElement(name, atts);
-        if (std::strcmp(name, "match3") == 0) new CMatch3Parser(m_pOwner, this, atts);
-    }
-    CLevelOwner* m_pOwner;
-};
 
 class LevelFileTest : public BoardEnv {
 protected:

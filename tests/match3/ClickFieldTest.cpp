@@ -6,7 +6,7 @@
 #include "BoardTestEnv.h"
 #include "ClickField.h"
 #include "HintScreen.h"
-#include "LevelOwner.h"
+#include "LevelOwnerStub.h"
 #include "Match3Screen.h"
 #include "StringManager.h"
 #include "TestControl.h"
@@ -14,6 +14,8 @@
 #include "XMLParser.h"
 
 using namespace CORVFramework;
+using boardtest::TestOwner;
+using boardtest::RootReader;
 using boardtest::NewStone;
 using boardtest::NewUnit;
 
@@ -326,28 +328,6 @@ TEST_F(ClickEnv, DebugKeyBreaksEveryStoneAndWinsInThatFrame) {
     data->m_bHotKeys = 0;
 }
 
-// Stands in for the play screen that runs the level.
-class TestOwner : public CLevelOwner {
-public:
-    TestOwner(CEntity* parent, CTheGameListener* listener) : m_pParent(parent), m_pListener(listener) {}
-    CEntity* GetLevelParent() override { return m_pParent; }
-    CTheGameListener* GetLevelListener() override { return m_pListener; }
-    void SetBackgroundName(const std::string&) override {}
-    void SetGameScreen(CTheGameScreen* s) override { screen = s; }
-    CEntity* m_pParent;
-    CTheGameListener* m_pListener;
-    CTheGameScreen* screen = nullptr;
-};
-
-class RootReader : public XMLParser {
-public:
-    explicit RootReader(CLevelOwner* owner) : m_pOwner(owner) {}
-    void StartElement(const char* name, const char** atts) override {
-        XMLParser::StartElement(name, atts);
-        if (std::strcmp(name, "match3") == 0) new CMatch3Parser(m_pOwner, this, atts);
-    }
-    CLevelOwner* m_pOwner;
-};
 
 TEST_F(ClickEnv, FirstClickLevelIsWonWithTheMouse) {
     data->m_Progress.lives = 3;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include "ArtefactEntity.h"
-#include "LevelOwner.h"
+#include "LevelOwnerStub.h"
 #include "Match3Parser.h"
 #include "ReplaceTestEnv.h"
 #include "StringManager.h"
@@ -327,28 +327,6 @@ TEST_F(ReplaceFieldTest, ReadyPuzzleHoldsTheWin) {
     }
 }
 
-// Stands in for the play screen.
-class Owner : public CLevelOwner {
-public:
-    Owner(CEntity* parent, CTheGameListener* listener) : m_pParent(parent), m_pListener(listener) {}
-    CEntity* GetLevelParent() override { return m_pParent; }
-    CTheGameListener* GetLevelListener() override { return m_pListener; }
-    void SetBackgroundName(const std::string&) override {}
-    void SetGameScreen(CTheGameScreen* s) override { screen = s; }
-    CEntity* m_pParent;
-    CTheGameListener* m_pListener;
-    CTheGameScreen* screen = nullptr;
-};
-
-class Reader : public XMLParser {
-public:
-    explicit Reader(CLevelOwner* owner) : m_pOwner(owner) {}
-    void StartElement(const char* name, const char** atts) override {
-        XMLParser::StartElement(name, atts);
-        if (std::strcmp(name, "match3") == 0) new CMatch3Parser(m_pOwner, this, atts);
-    }
-    CLevelOwner* m_pOwner;
-};
 
 TEST_F(ReplaceFieldTest, SmallLevelPlaysToItsEndWithTheMouse) {
     const char* level =
@@ -365,9 +343,9 @@ TEST_F(ReplaceFieldTest, SmallLevelPlaysToItsEndWithTheMouse) {
     data->m_Progress.lives = 3;
     std::ofstream(eng->TempFsPath("level.xml"), std::ios::binary) << level;
     CEntity* playScreen = Add(new CEntity);
-    Owner owner(playScreen, &rec);
+    boardtest::TestOwner owner(playScreen, &rec);
     {
-        Reader reader(&owner);
+        boardtest::RootReader reader(&owner);
         ASSERT_TRUE(LoadXMLFile(eng->TempDir() + "\\level.xml", &reader));
     }
     ASSERT_TRUE(owner.screen);
