@@ -4,11 +4,15 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
+#include "GamePath.h"
 
 namespace bench {
 
@@ -79,5 +83,31 @@ public:
 private:
     unsigned m_nSeed = 12345;
 };
+
+// What the engine benchmarks share before their engine starts: headless video
+// and audio on the software renderer, the build folder (one above bench/) as
+// the game folder unless CORV_HOME says otherwise, the median run settings,
+// and an ini in the game folder for a window with the system cursor (so no
+// software cursor is drawn).
+inline void PrepareEngineBench(int argc, char** argv, const char* iniName)
+{
+    UseOffscreenVideo();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    if (!getenv("CORV_HOME")) {
+        char buf[PATH_MAX];
+        if (realpath(argv[0], buf)) {
+            std::string dir = buf;
+            dir = dir.substr(0, dir.find_last_of('/'));
+            SetGameRoot(dir.substr(0, dir.find_last_of('/')));
+        }
+    }
+    InitializeForMedians(argc, argv);
+    std::string ini = GamePath(iniName);
+    if (FILE* f = std::fopen(ini.c_str(), "w")) {
+        std::fputs("[SYSTEM]\nWindowed=1\nSysCursor=1\n", f);
+        std::fclose(f);
+    }
+}
 
 }  // namespace bench

@@ -248,27 +248,7 @@ void RawFrame(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    bench::UseOffscreenVideo();
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    if (!getenv("CORV_HOME")) {
-        char buf[PATH_MAX];
-        if (realpath(argv[0], buf)) {
-            std::string dir = buf;
-            dir = dir.substr(0, dir.find_last_of('/'));
-            SetGameRoot(dir.substr(0, dir.find_last_of('/')));
-        }
-    }
-
-    bench::InitializeForMedians(argc, argv);
-
-    {
-        std::string ini = GamePath("bench_board.ini");
-        if (FILE* f = std::fopen(ini.c_str(), "w")) {
-            std::fputs("[SYSTEM]\nWindowed=1\nSysCursor=1\n", f);
-            std::fclose(f);
-        }
-    }
+    bench::PrepareEngineBench(argc, argv, "bench_board.ini");
     BenchEngine* eng = new BenchEngine;
     g_Bench = eng;
     if (!eng->Init()) {

@@ -214,29 +214,7 @@ void RawFrame(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    bench::UseOffscreenVideo();
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    // The game folder is the build folder, one above bench/.
-    if (!getenv("CORV_HOME")) {
-        char buf[PATH_MAX];
-        if (realpath(argv[0], buf)) {
-            std::string dir = buf;
-            dir = dir.substr(0, dir.find_last_of('/'));
-            SetGameRoot(dir.substr(0, dir.find_last_of('/')));
-        }
-    }
-
-    bench::InitializeForMedians(argc, argv);
-
-    {
-        // Windowed with the system cursor, so no software cursor is drawn.
-        std::string ini = GamePath("bench_framework.ini");
-        if (FILE* f = std::fopen(ini.c_str(), "w")) {
-            std::fputs("[SYSTEM]\nWindowed=1\nSysCursor=1\n", f);
-            std::fclose(f);
-        }
-    }
+    bench::PrepareEngineBench(argc, argv, "bench_framework.ini");
     BenchEngine* eng = new BenchEngine;
     g_pBench = eng;
     if (!eng->Init()) {
