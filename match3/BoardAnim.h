@@ -50,6 +50,21 @@ inline CAnimationEffector* Start(CAnimationEffector* a)
     return a;
 }
 
+// The pop-in of a tile or stone after `delay` seconds: grows past full size
+// with a quarter turn back and a fade in, then settles; already started.
+inline CAnimationEffector* StartAppearAnimation(CEntity* e, float delay)
+{
+    CAnimationEffector* a = NewAnimation(e);
+    a->AddKey(TRACK_SCALE, 0, 0);
+    a->AddKey(TRACK_SCALE, delay + 0.3f, 1.2f);
+    a->AddKey(TRACK_SCALE, delay + 0.5f, 1.0f);
+    a->AddKey(TRACK_ANGLE, 0, -2.5f);
+    a->AddKey(TRACK_ANGLE, delay + 0.3f, 0);
+    a->AddKey(TRACK_ALPHA, 0, 0);
+    a->AddKey(TRACK_ALPHA, delay + 0.3f, 1);
+    return Start(a);
+}
+
 // A running animation has ended when it paused itself at its end.
 inline bool IsOver(const CAnimationEffector* a) { return a && a->m_bPaused; }
 

@@ -47,15 +47,7 @@ void CStoneEntity::StartAppear(float delay)
 {
     if (m_pAppear)
         return;
-    CAnimationEffector* a = board::NewAnimation(this);
-    a->AddKey(TRACK_SCALE, 0, 0);
-    a->AddKey(TRACK_SCALE, delay + 0.3f, 1.2f);
-    a->AddKey(TRACK_SCALE, delay + 0.5f, 1.0f);
-    a->AddKey(TRACK_ANGLE, 0, -2.5f);
-    a->AddKey(TRACK_ANGLE, delay + 0.3f, 0);
-    a->AddKey(TRACK_ALPHA, 0, 0);
-    a->AddKey(TRACK_ALPHA, delay + 0.3f, 1);
-    m_pAppear = board::Start(a);
+    m_pAppear = board::StartAppearAnimation(this, delay);
     Show();
 }
 
