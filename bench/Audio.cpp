@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "Audio.h"
-#include "GamePath.h"
+#include "platform/Audio.h"
+#include "platform/GamePath.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 namespace bench {
 

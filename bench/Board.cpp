@@ -20,20 +20,20 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 #include "BenchCommon.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "GameData.h"
-#include "GamePath.h"
-#include "Match3Field.h"
-#include "Match3Parser.h"
-#include "SpriteEntity.h"
-#include "TestControl.h"
-#include "ParticleEntity.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "gamedata/GameData.h"
+#include "platform/GamePath.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Parser.h"
+#include "framework/SpriteEntity.h"
+#include "platform/TestControl.h"
+#include "framework/ParticleEntity.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 using namespace CORVFramework;
 

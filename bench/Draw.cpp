@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 #include "BenchCommon.h"
-#include "HGE.h"
-#include "TestControl.h"
-#include "hgeSprite.h"
+#include "platform/HGE.h"
+#include "platform/TestControl.h"
+#include "platform/hgeSprite.h"
 
 namespace {
 

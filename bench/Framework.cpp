@@ -14,18 +14,18 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "AnimationEffector.h"
+#include "framework/AnimationEffector.h"
 #include "BenchCommon.h"
-#include "Effectors.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "GamePath.h"
-#include "SpriteEntity.h"
-#include "TestControl.h"
-#include "TextEntity.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/Effectors.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "platform/GamePath.h"
+#include "framework/SpriteEntity.h"
+#include "platform/TestControl.h"
+#include "framework/TextEntity.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 using namespace CORVFramework;
 

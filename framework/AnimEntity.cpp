@@ -1,9 +1,9 @@
-#include "AnimEntity.h"
+#include "framework/AnimEntity.h"
 
-#include "Engine.h"
-#include "SpriteEntity.h"
-#include "hgeAnimation.h"
-#include "hgeResourceManager.h"
+#include "framework/Engine.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeAnimation.h"
+#include "platform/hgeResourceManager.h"
 
 namespace CORVFramework {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <string>
-#include "Entity.h"
+#include "framework/Entity.h"
 
 class hgeAnimation;
 

@@ -1,4 +1,4 @@
-#include "AnimationEffector.h"
+#include "framework/AnimationEffector.h"
 
 #include <algorithm>
 #include <cmath>

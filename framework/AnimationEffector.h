@@ -6,8 +6,8 @@
 #pragma once
 
 #include <vector>
-#include "Effectors.h"
-#include "Timer.h"
+#include "framework/Effectors.h"
+#include "framework/Timer.h"
 
 namespace CORVFramework {
 

@@ -1,8 +1,8 @@
-#include "AudioManager.h"
+#include "framework/AudioManager.h"
 
 #include <cmath>
 #include <cstring>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 namespace CORVFramework {
 

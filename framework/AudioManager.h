@@ -6,7 +6,7 @@
 #pragma once
 
 #include <vector>
-#include "Audio.h"
+#include "platform/Audio.h"
 
 namespace CORVFramework {
 

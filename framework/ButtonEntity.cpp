@@ -1,10 +1,10 @@
-#include "ButtonEntity.h"
+#include "framework/ButtonEntity.h"
 
-#include "Engine.h"
-#include "WidgetText.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/Engine.h"
+#include "framework/WidgetText.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

@@ -1,4 +1,4 @@
-#include "ButtonListener.h"
+#include "framework/ButtonListener.h"
 
 namespace CORVFramework {
 

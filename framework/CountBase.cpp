@@ -1,4 +1,4 @@
-#include "CountBase.h"
+#include "framework/CountBase.h"
 
 namespace CORVFramework {
 

@@ -1,9 +1,9 @@
-#include "Effectors.h"
+#include "framework/Effectors.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Engine.h"
-#include "hgeVector.h"
+#include "framework/Engine.h"
+#include "platform/hgeVector.h"
 
 namespace CORVFramework {
 

@@ -3,7 +3,7 @@
 // manager, and dies with its parent. Without a parent none of them does anything.
 #pragma once
 
-#include "Entity.h"
+#include "framework/Entity.h"
 
 namespace CORVFramework {
 

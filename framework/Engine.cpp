@@ -1,12 +1,12 @@
-#include "Engine.h"
+#include "framework/Engine.h"
 
 #include <cstdio>
-#include "CountBase.h"
-#include "EntityManager.h"
-#include "StringManager.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
-#include "AudioManager.h"
+#include "framework/CountBase.h"
+#include "framework/EntityManager.h"
+#include "framework/StringManager.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
+#include "framework/AudioManager.h"
 
 namespace CORVFramework {
 

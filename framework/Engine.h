@@ -7,7 +7,7 @@
 #pragma once
 
 #include <string>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 class hgeResourceManager;
 

@@ -1,9 +1,9 @@
-#include "Entity.h"
+#include "framework/Entity.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Engine.h"
-#include "EntityManager.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
 
 namespace CORVFramework {
 

@@ -6,8 +6,8 @@
 
 #include <list>
 #include <string>
-#include "CountBase.h"
-#include "HGE.h"
+#include "framework/CountBase.h"
+#include "platform/HGE.h"
 
 namespace CORVFramework {
 

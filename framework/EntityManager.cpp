@@ -1,9 +1,9 @@
-#include "EntityManager.h"
+#include "framework/EntityManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include "Entity.h"
-#include "ScreenEntity.h"
+#include "framework/Entity.h"
+#include "framework/ScreenEntity.h"
 
 namespace CORVFramework {
 

@@ -12,7 +12,7 @@
 
 #include <list>
 #include <vector>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 namespace CORVFramework {
 

@@ -1,4 +1,4 @@
-#include "ExpatWrapper.h"
+#include "framework/ExpatWrapper.h"
 
 // The expat callbacks: each finds the object that is the parser's user data now
 // and calls its virtual operation. Nothing may unwind through expat's C frames,

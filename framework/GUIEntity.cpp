@@ -1,8 +1,8 @@
-#include "GUIEntity.h"
+#include "framework/GUIEntity.h"
 
 #include <algorithm>
-#include "Engine.h"
-#include "SpriteEntity.h"
+#include "framework/Engine.h"
+#include "framework/SpriteEntity.h"
 
 namespace CORVFramework {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <list>
-#include "Entity.h"
-#include "hgeRect.h"
+#include "framework/Entity.h"
+#include "platform/hgeRect.h"
 
 namespace CORVFramework {
 

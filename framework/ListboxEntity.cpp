@@ -1,9 +1,9 @@
-#include "ListboxEntity.h"
+#include "framework/ListboxEntity.h"
 
-#include "Engine.h"
-#include "WidgetText.h"
-#include "hgeFont.h"
-#include "hgeSprite.h"
+#include "framework/Engine.h"
+#include "framework/WidgetText.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

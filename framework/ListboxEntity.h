@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "GUIEntity.h"
+#include "framework/GUIEntity.h"
 
 class hgeSprite;
 

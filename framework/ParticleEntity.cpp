@@ -1,8 +1,8 @@
-#include "ParticleEntity.h"
+#include "framework/ParticleEntity.h"
 
-#include "Engine.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
+#include "framework/Engine.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
 
 namespace CORVFramework {
 

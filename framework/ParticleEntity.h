@@ -5,7 +5,7 @@
 #pragma once
 
 #include <string>
-#include "Entity.h"
+#include "framework/Entity.h"
 
 class hgeParticleSystem;
 

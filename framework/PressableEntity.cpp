@@ -1,6 +1,6 @@
-#include "PressableEntity.h"
+#include "framework/PressableEntity.h"
 
-#include "Engine.h"
+#include "framework/Engine.h"
 
 namespace CORVFramework {
 

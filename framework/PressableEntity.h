@@ -4,8 +4,8 @@
 #pragma once
 
 #include <string>
-#include "ButtonListener.h"
-#include "GUIEntity.h"
+#include "framework/ButtonListener.h"
+#include "framework/GUIEntity.h"
 
 namespace CORVFramework {
 

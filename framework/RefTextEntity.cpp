@@ -1,7 +1,7 @@
-#include "RefTextEntity.h"
+#include "framework/RefTextEntity.h"
 
-#include "WidgetText.h"
-#include "hgeFont.h"
+#include "framework/WidgetText.h"
+#include "platform/hgeFont.h"
 
 namespace CORVFramework {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <string>
-#include "PressableEntity.h"
+#include "framework/PressableEntity.h"
 
 namespace CORVFramework {
 

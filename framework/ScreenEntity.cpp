@@ -1,9 +1,11 @@
-#include "ScreenEntity.h"
+#include "framework/ScreenEntity.h"
 
 namespace CORVFramework {
 
+CGameData* g_pScreenGameData = nullptr;
+
 CScreenEntity::CScreenEntity(const std::string& name)
-    : m_bFadingOut(0), m_bFadingIn(0), m_bDieAfterFade(0), m_pGameData(GetGameData())
+    : m_bFadingOut(0), m_bFadingIn(0), m_bDieAfterFade(0), m_pGameData(g_pScreenGameData)
 {
     m_sName = name;
 }

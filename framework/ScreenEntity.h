@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
-#include "Entity.h"
+#include "framework/Entity.h"
 
 namespace CORVFramework {
 
 class CGameData;
-CGameData* GetGameData();
+// The game data lives a layer up; the one game-data object enters itself here
+// when it is made, so every screen can carry it without the framework using it.
+extern CGameData* g_pScreenGameData;
 
 class CScreenEntity : public CEntity {
 public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <string>
-#include "Entity.h"
+#include "framework/Entity.h"
 
 class hgeSprite;
 

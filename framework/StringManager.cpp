@@ -1,6 +1,6 @@
-#include "StringManager.h"
+#include "framework/StringManager.h"
 
-#include "hgeStringTable.h"
+#include "platform/hgeStringTable.h"
 
 namespace CORVFramework {
 

@@ -1,11 +1,11 @@
-#include "TextEntity.h"
+#include "framework/TextEntity.h"
 
 #include <algorithm>
-#include "Engine.h"
-#include "SpriteEntity.h"
-#include "StringManager.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
+#include "framework/Engine.h"
+#include "framework/SpriteEntity.h"
+#include "framework/StringManager.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
 
 namespace CORVFramework {
 

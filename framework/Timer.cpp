@@ -1,4 +1,4 @@
-#include "Timer.h"
+#include "framework/Timer.h"
 
 #include <algorithm>
 #include <cmath>

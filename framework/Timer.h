@@ -6,7 +6,7 @@
 #pragma once
 
 #include <vector>
-#include "Entity.h"
+#include "framework/Entity.h"
 
 namespace CORVFramework {
 

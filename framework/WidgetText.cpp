@@ -1,8 +1,8 @@
-#include "WidgetText.h"
+#include "framework/WidgetText.h"
 
-#include "Engine.h"
-#include "StringManager.h"
-#include "hgeResourceManager.h"
+#include "framework/Engine.h"
+#include "framework/StringManager.h"
+#include "platform/hgeResourceManager.h"
 
 namespace CORVFramework {
 

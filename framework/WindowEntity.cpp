@@ -1,8 +1,8 @@
-#include "WindowEntity.h"
+#include "framework/WindowEntity.h"
 
-#include "Engine.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/Engine.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

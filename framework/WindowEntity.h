@@ -3,7 +3,7 @@
 #pragma once
 
 #include <string>
-#include "GUIEntity.h"
+#include "framework/GUIEntity.h"
 
 namespace CORVFramework {
 

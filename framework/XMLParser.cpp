@@ -1,9 +1,9 @@
-#include "XMLParser.h"
+#include "framework/XMLParser.h"
 
 #include <cstdio>
 #include <cstring>
-#include "GamePath.h"
-#include "HGE.h"
+#include "platform/GamePath.h"
+#include "platform/HGE.h"
 
 namespace {
 

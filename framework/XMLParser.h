@@ -6,7 +6,7 @@
 #pragma once
 
 #include <string>
-#include "ExpatWrapper.h"
+#include "framework/ExpatWrapper.h"
 
 class XMLParser : public expatppNesting {
 public:

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <vector>
-#include "Exception.h"
+#include "framework/Exception.h"
 
 namespace CORVFramework {
 

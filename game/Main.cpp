@@ -2,11 +2,11 @@
 // layer's smoke screen: the window as app.ini sets it, the generated dialog
 // panel, buttons, fonts, glow and bubbles. Escape or closing the window ends it.
 #include <cmath>
-#include "HGE.h"
-#include "hgeFont.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "platform/HGE.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "FieldRecords.h"
+#include "gamedata/FieldRecords.h"
 
 #include <cstring>
 #include <vector>
-#include "SaveFile.h"
+#include "gamedata/SaveFile.h"
 
 namespace CORVFramework {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "GameRecords.h"
+#include "gamedata/GameRecords.h"
 
 namespace CORVFramework {
 

@@ -1,10 +1,13 @@
-#include "GameData.h"
+#include "gamedata/GameData.h"
 
-#include "FieldRecords.h"
+#include "gamedata/FieldRecords.h"
+#include "framework/ScreenEntity.h"
 
 namespace CORVFramework {
 
 CGameData g_GameData;
+// The screens of the framework reach the game data through this seam.
+static const bool s_ScreensKnowTheGameData = (g_pScreenGameData = &g_GameData, true);
 
 CGameData* GetGameData() {
     return &g_GameData;

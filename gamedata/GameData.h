@@ -5,7 +5,7 @@
 
 #include <string>
 #include <vector>
-#include "GameRecords.h"
+#include "gamedata/GameRecords.h"
 
 namespace CORVFramework {
 
@@ -14,6 +14,11 @@ class CPlayScreen;
 class CEntity;
 class CSaveReader;
 class CSaveWriter;
+
+// Lands one collectible still in flight (its effect applies) and kills it. The
+// collectibles belong to the field code a layer up, which sets this hook when it
+// makes one; CommitArtefactEntities calls it for every entry of the flying list.
+extern void (*g_pfnLandCollectible)(CArtefactEntity*);
 
 class CGameData {
 public:

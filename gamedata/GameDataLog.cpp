@@ -1,8 +1,8 @@
-#include "GameDataLog.h"
+#include "gamedata/GameDataLog.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 namespace CORVFramework {
 

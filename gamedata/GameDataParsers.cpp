@@ -1,8 +1,8 @@
-#include "GameDataParsers.h"
+#include "gamedata/GameDataParsers.h"
 
 #include <cstring>
-#include "GameData.h"
-#include "TextNumbers.h"
+#include "gamedata/GameData.h"
+#include "gamedata/TextNumbers.h"
 
 namespace CORVFramework {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <memory>
-#include "GameRecords.h"
-#include "XMLParser.h"
+#include "gamedata/GameRecords.h"
+#include "framework/XMLParser.h"
 
 namespace CORVFramework {
 

@@ -1,5 +1,5 @@
-#include "GameRecords.h"
-#include "FieldRecords.h"
+#include "gamedata/GameRecords.h"
+#include "gamedata/FieldRecords.h"
 
 namespace CORVFramework {
 

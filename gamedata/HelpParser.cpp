@@ -1,10 +1,8 @@
-#include "HelpParser.h"
-
-#include "FieldScreen.h"
+#include "gamedata/HelpParser.h"
 
 namespace CORVFramework {
 
-CHelpParser::CHelpParser(CFieldScreen* owner, XMLParser* parent, const char**) : XMLParser(parent), m_pOwner(owner) {}
+CHelpParser::CHelpParser(CHelpNamesOwner* owner, XMLParser* parent, const char**) : XMLParser(parent), m_pOwner(owner) {}
 
 void CHelpParser::StartElement(const char* name, const char** atts) {
     XMLParser::StartElement(name, atts);

@@ -1,4 +1,4 @@
-#include "SaveFile.h"
+#include "gamedata/SaveFile.h"
 
 #include <cstring>
 #include <vector>

@@ -1,10 +1,10 @@
 // The high-score table and the high-score file "data\scores.dat".
 #include <cstdio>
 
-#include "GameData.h"
-#include "GameDataLog.h"
-#include "GamePath.h"
-#include "SaveFile.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataLog.h"
+#include "platform/GamePath.h"
+#include "gamedata/SaveFile.h"
 
 namespace CORVFramework {
 

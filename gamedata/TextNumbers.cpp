@@ -1,4 +1,4 @@
-#include "TextNumbers.h"
+#include "gamedata/TextNumbers.h"
 
 #include <charconv>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AnimationEffector.h"
-#include "AudioManager.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "FieldScreen.h"
-#include "GameData.h"
-#include "ParticleEntity.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AnimationEffector.h"
+#include "framework/AudioManager.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "match3/FieldScreen.h"
+#include "gamedata/GameData.h"
+#include "framework/ParticleEntity.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 
@@ -126,8 +126,16 @@ CArtefactEntity* CFieldScreen::SpawnCollectible(CEntity* source, int bonusKind) 
 // ---------------------------------------------------------------------------
 // The collectible
 
+namespace {
+void LandCollectible(CArtefactEntity* e) {
+    e->Arrive();
+    e->Kill();
+}
+}  // namespace
+
 CArtefactEntity::CArtefactEntity(const hgeVector& from, const hgeVector& to, int bonusKind, const std::string& sprite)
     : m_pTrail(nullptr), m_pFlight(nullptr), m_sSprite(sprite), m_nKind(bonusKind), m_bArrived(0) {
+    g_pfnLandCollectible = &LandCollectible;  // the game data lands what is still flying through this
     m_sName = "Artefact";
     SetLayer(15.0f);
     SetDepth((float)(std::rand() % 5));  // flying collectibles overlap in a random order

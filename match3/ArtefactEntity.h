@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include "Entity.h"
-#include "hgeVector.h"
+#include "framework/Entity.h"
+#include "platform/hgeVector.h"
 
 namespace CORVFramework {
 

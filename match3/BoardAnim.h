@@ -5,9 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "AnimationEffector.h"
-#include "Engine.h"
-#include "EntityManager.h"
+#include "framework/AnimationEffector.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
 
 namespace CORVFramework {
 namespace board {

@@ -1,11 +1,11 @@
-#include "CellEntity.h"
+#include "match3/CellEntity.h"
 
 #include <cmath>
-#include "BoardAnim.h"
-#include "ScreenEntity.h"
-#include "SpriteEntity.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "match3/BoardAnim.h"
+#include "framework/ScreenEntity.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

@@ -3,7 +3,7 @@
 // around the board's shape, and the fly-in and vanish animations.
 #pragma once
 
-#include "GUIEntity.h"
+#include "framework/GUIEntity.h"
 
 class hgeSprite;
 

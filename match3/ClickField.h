@@ -9,8 +9,8 @@
 
 #include <string>
 #include <vector>
-#include "Match3Field.h"
-#include "Timer.h"
+#include "match3/Match3Field.h"
+#include "framework/Timer.h"
 
 namespace CORVFramework {
 

@@ -1,8 +1,8 @@
-#include "FieldScreen.h"
+#include "match3/FieldScreen.h"
 
-#include "AudioManager.h"
-#include "Engine.h"
-#include "GameData.h"
+#include "framework/AudioManager.h"
+#include "framework/Engine.h"
+#include "gamedata/GameData.h"
 
 namespace CORVFramework {
 

@@ -6,7 +6,8 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "Entity.h"
+#include "framework/Entity.h"
+#include "gamedata/HelpParser.h"
 
 namespace CORVFramework {
 
@@ -35,7 +36,7 @@ public:
     virtual void OnTimeBonusDone() {}
 };
 
-class CFieldScreen : public CEntity {
+class CFieldScreen : public CEntity, public CHelpNamesOwner {
 public:
     CFieldScreen(const std::string& name, CFieldListener* listener);
     virtual ~CFieldScreen();
@@ -87,7 +88,6 @@ public:
     CFieldListener* m_pListener;  // not owned
     unsigned char m_bClockRefilling;
     unsigned char m_bTimeBonus;
-    std::vector<std::string> m_HelpNames;  // the level file's help names, in file order
     std::map<int, bool> m_HelpShown;
     unsigned char m_bOutcomeReported;
 };

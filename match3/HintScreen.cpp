@@ -1,16 +1,16 @@
-#include "HintScreen.h"
+#include "match3/HintScreen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "AudioManager.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "StringManager.h"
-#include "WindowEntity.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AudioManager.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "framework/StringManager.h"
+#include "framework/WindowEntity.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

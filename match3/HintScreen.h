@@ -5,8 +5,8 @@
 
 #include <string>
 #include <vector>
-#include "ButtonEntity.h"
-#include "ScreenEntity.h"
+#include "framework/ButtonEntity.h"
+#include "framework/ScreenEntity.h"
 
 class hgeSprite;
 

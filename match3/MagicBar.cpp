@@ -1,9 +1,9 @@
 // The board's side of the magic bar: building and rebuilding it, sending hit
 // tiles to their buttons, and what a press on a button means for the others.
-#include "BoardAnim.h"
-#include "GameData.h"
-#include "MagicEntity.h"
-#include "Match3Field.h"
+#include "match3/BoardAnim.h"
+#include "gamedata/GameData.h"
+#include "match3/MagicEntity.h"
+#include "match3/Match3Field.h"
 
 namespace CORVFramework {
 

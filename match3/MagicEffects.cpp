@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include "AnimationEffector.h"
-#include "AudioManager.h"
-#include "BoardAnim.h"
-#include "Effectors.h"
-#include "MagicEntity.h"
-#include "MagicProjectiles.h"
-#include "Match3Field.h"
-#include "ParticleEntity.h"
-#include "ReplaceField.h"
-#include "SpriteEntity.h"
-#include "hgeSprite.h"
+#include "framework/AnimationEffector.h"
+#include "framework/AudioManager.h"
+#include "match3/BoardAnim.h"
+#include "framework/Effectors.h"
+#include "match3/MagicEntity.h"
+#include "match3/MagicProjectiles.h"
+#include "match3/Match3Field.h"
+#include "framework/ParticleEntity.h"
+#include "match3/ReplaceField.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

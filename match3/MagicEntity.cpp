@@ -1,18 +1,18 @@
-#include "MagicEntity.h"
+#include "match3/MagicEntity.h"
 
 #include <algorithm>
-#include "AnimationEffector.h"
-#include "AudioManager.h"
-#include "BoardAnim.h"
-#include "Effectors.h"
-#include "Engine.h"
-#include "GameData.h"
-#include "MagicListener.h"
-#include "Match3Field.h"
-#include "ParticleEntity.h"
-#include "SpriteEntity.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AnimationEffector.h"
+#include "framework/AudioManager.h"
+#include "match3/BoardAnim.h"
+#include "framework/Effectors.h"
+#include "framework/Engine.h"
+#include "gamedata/GameData.h"
+#include "match3/MagicListener.h"
+#include "match3/Match3Field.h"
+#include "framework/ParticleEntity.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

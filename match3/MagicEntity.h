@@ -22,7 +22,7 @@
 
 #include <string>
 #include <vector>
-#include "GUIEntity.h"
+#include "framework/GUIEntity.h"
 
 class hgeSprite;
 

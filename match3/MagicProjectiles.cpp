@@ -1,16 +1,16 @@
-#include "MagicProjectiles.h"
+#include "match3/MagicProjectiles.h"
 
 #include <cmath>
 #include <cstdlib>
-#include "AnimationEffector.h"
-#include "BoardAnim.h"
-#include "Engine.h"
-#include "Match3Field.h"
-#include "Match3Items.h"
-#include "ParticleEntity.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AnimationEffector.h"
+#include "match3/BoardAnim.h"
+#include "framework/Engine.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Items.h"
+#include "framework/ParticleEntity.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 #include <vector>
-#include "Effectors.h"
-#include "Entity.h"
+#include "framework/Effectors.h"
+#include "framework/Entity.h"
 
 namespace CORVFramework {
 

@@ -1,17 +1,17 @@
-#include "Match3Field.h"
+#include "match3/Match3Field.h"
 
 #include <cmath>
 #include <cstring>
-#include "ArtefactEntity.h"
-#include "BoardAnim.h"
-#include "GameData.h"
-#include "HintScreen.h"
-#include "MagicEntity.h"
-#include "AnimationEffector.h"
-#include "Effectors.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "TextEntity.h"
+#include "match3/ArtefactEntity.h"
+#include "match3/BoardAnim.h"
+#include "gamedata/GameData.h"
+#include "match3/HintScreen.h"
+#include "match3/MagicEntity.h"
+#include "framework/AnimationEffector.h"
+#include "framework/Effectors.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "framework/TextEntity.h"
 
 namespace CORVFramework {
 

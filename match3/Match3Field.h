@@ -15,13 +15,13 @@
 
 #include <string>
 #include <vector>
-#include "CellEntity.h"
-#include "FieldScreen.h"
-#include "FieldRecords.h"
-#include "MagicListener.h"
-#include "Match3Items.h"
-#include "StoneEntity.h"
-#include "d2dArray.h"
+#include "match3/CellEntity.h"
+#include "match3/FieldScreen.h"
+#include "gamedata/FieldRecords.h"
+#include "match3/MagicListener.h"
+#include "match3/Match3Items.h"
+#include "match3/StoneEntity.h"
+#include "framework/d2dArray.h"
 
 namespace CORVFramework {
 

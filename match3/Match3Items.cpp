@@ -1,14 +1,14 @@
-#include "Match3Items.h"
+#include "match3/Match3Items.h"
 
 #include <cstdlib>
-#include "AnimEntity.h"
-#include "AudioManager.h"
-#include "BoardAnim.h"
-#include "Effectors.h"
-#include "ParticleEntity.h"
-#include "SpriteEntity.h"
-#include "hgeAnimation.h"
-#include "hgeSprite.h"
+#include "framework/AnimEntity.h"
+#include "framework/AudioManager.h"
+#include "match3/BoardAnim.h"
+#include "framework/Effectors.h"
+#include "framework/ParticleEntity.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeAnimation.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

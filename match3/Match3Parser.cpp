@@ -1,15 +1,15 @@
-#include "Match3Parser.h"
+#include "match3/Match3Parser.h"
 
 #include <cstdlib>
 #include <cstring>
-#include "AudioManager.h"
-#include "BoardAnim.h"
-#include "FieldRecords.h"
-#include "HelpParser.h"
-#include "LevelOwner.h"
-#include "Match3Field.h"
-#include "Match3Screen.h"
-#include "TextNumbers.h"
+#include "framework/AudioManager.h"
+#include "match3/BoardAnim.h"
+#include "gamedata/FieldRecords.h"
+#include "gamedata/HelpParser.h"
+#include "match3/LevelOwner.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Screen.h"
+#include "gamedata/TextNumbers.h"
 
 namespace CORVFramework {
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include <string>
-#include "XMLParser.h"
+#include "framework/XMLParser.h"
 
 namespace CORVFramework {
 

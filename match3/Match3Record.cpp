@@ -1,10 +1,10 @@
 // The board's saved record: what is on the board, the level's kinds, the
 // clock, and the progress and level being played.
 #include <cmath>
-#include "BoardAnim.h"
-#include "GameData.h"
-#include "MagicEntity.h"
-#include "Match3Field.h"
+#include "match3/BoardAnim.h"
+#include "gamedata/GameData.h"
+#include "match3/MagicEntity.h"
+#include "match3/Match3Field.h"
 
 namespace CORVFramework {
 

@@ -1,7 +1,7 @@
 // The game screen of both match-3 board variants.
 #pragma once
 
-#include "TheGameScreen.h"
+#include "match3/TheGameScreen.h"
 
 namespace CORVFramework {
 

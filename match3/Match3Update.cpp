@@ -1,8 +1,8 @@
 // The board's frame: start of play, the closing report, play time, refill,
 // falling and the outcome.
-#include "BoardAnim.h"
-#include "GameData.h"
-#include "Match3Field.h"
+#include "match3/BoardAnim.h"
+#include "gamedata/GameData.h"
+#include "match3/Match3Field.h"
 
 namespace CORVFramework {
 

@@ -1,11 +1,11 @@
-#include "PathTrail.h"
+#include "match3/PathTrail.h"
 
-#include "Effectors.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "Match3Field.h"
-#include "ParticleEntity.h"
-#include "hgeParticleSystem.h"
+#include "framework/Effectors.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "match3/Match3Field.h"
+#include "framework/ParticleEntity.h"
+#include "platform/hgeParticleSystem.h"
 
 namespace CORVFramework {
 

@@ -4,7 +4,7 @@
 // board; its particles are its child, the mover the particles' child.
 #pragma once
 
-#include "Entity.h"
+#include "framework/Entity.h"
 
 namespace CORVFramework {
 

@@ -1,17 +1,17 @@
-#include "ReplaceField.h"
+#include "match3/ReplaceField.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include "AnimationEffector.h"
-#include "AudioManager.h"
-#include "Effectors.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "FieldRecords.h"
-#include "GameData.h"
-#include "Match3Screen.h"
-#include "StringManager.h"
-#include "TextEntity.h"
+#include "framework/AnimationEffector.h"
+#include "framework/AudioManager.h"
+#include "framework/Effectors.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "gamedata/FieldRecords.h"
+#include "gamedata/GameData.h"
+#include "match3/Match3Screen.h"
+#include "framework/StringManager.h"
+#include "framework/TextEntity.h"
 
 namespace CORVFramework {
 

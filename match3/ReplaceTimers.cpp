@@ -1,12 +1,12 @@
 // The swap board's timers (crab trail, swap hint, reshuffle), the search for
 // a swap that makes a line, and the board's help windows.
 #include <cstdlib>
-#include "Effectors.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "HintScreen.h"
-#include "PathTrail.h"
-#include "ReplaceField.h"
+#include "framework/Effectors.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "match3/HintScreen.h"
+#include "match3/PathTrail.h"
+#include "match3/ReplaceField.h"
 
 namespace CORVFramework {
 

@@ -1,14 +1,14 @@
-#include "StoneEntity.h"
+#include "match3/StoneEntity.h"
 
 #include <cstring>
-#include "AudioManager.h"
-#include "BoardAnim.h"
-#include "Effectors.h"
-#include "FieldRecords.h"
-#include "ParticleEntity.h"
-#include "SpriteEntity.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AudioManager.h"
+#include "match3/BoardAnim.h"
+#include "framework/Effectors.h"
+#include "gamedata/FieldRecords.h"
+#include "framework/ParticleEntity.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

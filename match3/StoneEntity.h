@@ -4,8 +4,8 @@
 #pragma once
 
 #include <string>
-#include "Entity.h"
-#include "Timer.h"
+#include "framework/Entity.h"
+#include "framework/Timer.h"
 
 namespace CORVFramework {
 

@@ -1,16 +1,16 @@
-#include "TheGameScreen.h"
+#include "match3/TheGameScreen.h"
 
 #include <string>
 
-#include "AudioManager.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "GameData.h"
-#include "StringManager.h"
-#include "TimeIcon.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AudioManager.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "gamedata/GameData.h"
+#include "framework/StringManager.h"
+#include "match3/TimeIcon.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <string>
-#include "ButtonEntity.h"
-#include "Entity.h"
-#include "FieldScreen.h"
+#include "framework/ButtonEntity.h"
+#include "framework/Entity.h"
+#include "match3/FieldScreen.h"
 
 namespace CORVFramework {
 

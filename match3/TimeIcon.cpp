@@ -1,13 +1,13 @@
-#include "TimeIcon.h"
+#include "match3/TimeIcon.h"
 
 #include <algorithm>
 
-#include "AudioManager.h"
-#include "Engine.h"
-#include "FieldScreen.h"
-#include "TheGameScreen.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AudioManager.h"
+#include "framework/Engine.h"
+#include "match3/FieldScreen.h"
+#include "match3/TheGameScreen.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace CORVFramework {
 

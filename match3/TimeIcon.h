@@ -2,7 +2,7 @@
 // from white to red as it empties, and blinks when little time is left.
 #pragma once
 
-#include "Entity.h"
+#include "framework/Entity.h"
 
 namespace CORVFramework {
 

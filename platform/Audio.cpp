@@ -1,4 +1,4 @@
-#include "Audio.h"
+#include "platform/Audio.h"
 
 #include <SDL.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include "GamePath.h"
-#include "HGEImpl.h"
+#include "platform/GamePath.h"
+#include "platform/HGEImpl.h"
 
 namespace {
 

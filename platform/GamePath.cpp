@@ -1,4 +1,4 @@
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <vector>
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The engine interface object: states, log, timing, random numbers, files, the
 // window and the frame loop. Input, drawing, textures and the ini file live in
 // HGEInput.cpp, HGEGfx.cpp, HGETexture.cpp and HGEIni.cpp.
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 HGE* g_pHGE = nullptr;
 HGETestState g_hgeTest;

@@ -17,7 +17,7 @@
 // the vertex colour and added. That equals (texel + colour) under the texel's
 // alpha wherever texel + colour stays within 255; brighter sums saturate a little
 // later than a true colour add would.
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 #include <algorithm>
 #include <cmath>

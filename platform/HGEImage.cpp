@@ -1,5 +1,5 @@
 // Image file decoding and PNG writing (the only place the image codecs are compiled).
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 #include <climits>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 // One texture: the CPU copy is the master (Lock works on it); the SDL texture is
 // made from it whenever a renderer exists and the copy changed.

@@ -1,7 +1,7 @@
 // The ini file: Windows-profile style ([SECTION], key=value), names compared
 // without case, numbers read and written the same in every locale. Each change
 // is written at once (a temporary file renamed over the old one).
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 // Plain bytes in, plain bytes out: the file's text is taken as it is.
 #define SI_NO_CONVERSION
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 // An ini file bigger than this is not a settings file: it is ignored.
 #define HGE_MAX_INI_SIZE (1u << 20)

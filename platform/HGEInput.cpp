@@ -1,7 +1,7 @@
 // Polled input: SDL events are turned, once per frame, into key and button
 // edges, held states, one typed character and the mouse position. Key codes are
 // Windows virtual-key values.
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 #include <cstring>
 

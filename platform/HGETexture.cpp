@@ -1,9 +1,9 @@
 // Textures: the CPU copy is kept for Lock and for uploads whenever a renderer
 // exists (textures may be made before the window opens, and survive its reopening).
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 #include <cstring>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 HTEXTURE HGEImpl::AddTexture(std::unique_ptr<HGETexture> t)
 {

@@ -1,8 +1,8 @@
-#include "TestControl.h"
+#include "platform/TestControl.h"
 
 #include <cstdlib>
 #include <cstring>
-#include "HGEImpl.h"
+#include "platform/HGEImpl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

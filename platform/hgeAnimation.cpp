@@ -1,4 +1,4 @@
-#include "hgeAnimation.h"
+#include "platform/hgeAnimation.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // ping-pong). Default FWD|LOOP, not playing, frame 0.
 #pragma once
 
-#include "hgeSprite.h"
+#include "platform/hgeSprite.h"
 
 #define HGEANIM_FWD 0
 #define HGEANIM_REV 1

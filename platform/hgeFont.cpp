@@ -1,4 +1,4 @@
-#include "hgeFont.h"
+#include "platform/hgeFont.h"
 
 #include <cctype>
 #include <cerrno>

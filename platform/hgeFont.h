@@ -9,7 +9,7 @@
 // [HGEFONT] line or whose bitmap can't be loaded gives an empty font (draws nothing).
 #pragma once
 
-#include "hgeSprite.h"
+#include "platform/hgeSprite.h"
 
 #define HGETEXT_LEFT 0
 #define HGETEXT_RIGHT 1

@@ -1,9 +1,9 @@
-#include "hgeParticleSystem.h"
+#include "platform/hgeParticleSystem.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 // and once it has passed no new particles come (the live ones run out).
 #pragma once
 
-#include "hgeSprite.h"
-#include "hgeRect.h"
-#include "hgeVector.h"
+#include "platform/hgeSprite.h"
+#include "platform/hgeRect.h"
+#include "platform/hgeVector.h"
 
 #define MAX_PARTICLES 500
 

@@ -1,4 +1,4 @@
-#include "hgeRect.h"
+#include "platform/hgeRect.h"
 
 void hgeRect::Encapsulate(float x, float y)
 {

@@ -1,4 +1,4 @@
-#include "hgeResourceManager.h"
+#include "platform/hgeResourceManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 #include <strings.h>
-#include "GamePath.h"
-#include "hgeAnimation.h"
-#include "hgeFont.h"
-#include "hgeParticleSystem.h"
-#include "hgeSprite.h"
-#include "hgeStringTable.h"
+#include "platform/GamePath.h"
+#include "platform/hgeAnimation.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeSprite.h"
+#include "platform/hgeStringTable.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 class hgeSprite;
 class hgeAnimation;

@@ -1,4 +1,4 @@
-#include "hgeSprite.h"
+#include "platform/hgeSprite.h"
 
 #include <cmath>
 #include <utility>

@@ -4,8 +4,8 @@
 // mirrored too, so the sprite turns over about its hot spot.
 #pragma once
 
-#include "HGE.h"
-#include "hgeRect.h"
+#include "platform/HGE.h"
+#include "platform/hgeRect.h"
 
 class hgeSprite {
 public:

@@ -1,7 +1,7 @@
-#include "hgeStringTable.h"
+#include "platform/hgeStringTable.h"
 
 #include <cstring>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 namespace {
 

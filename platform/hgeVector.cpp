@@ -1,4 +1,4 @@
-#include "hgeVector.h"
+#include "platform/hgeVector.h"
 
 float hgeVector::Angle(const hgeVector* v) const
 {

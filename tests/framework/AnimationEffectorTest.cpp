@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <vector>
-#include "AnimationEffector.h"
+#include "framework/AnimationEffector.h"
 
 using namespace CORVFramework;
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "AudioManager.h"
-#include "AudioTestFiles.h"
-#include "EngineTestEnv.h"
+#include "framework/AudioManager.h"
+#include "support/AudioTestFiles.h"
+#include "support/EngineTestEnv.h"
 
 using namespace CORVFramework;
 

@@ -1,12 +1,12 @@
 // Buttons and text links: the listener protocol, hot keys, and how they draw.
 #include <string>
 #include <vector>
-#include "ButtonEntity.h"
-#include "RefTextEntity.h"
+#include "framework/ButtonEntity.h"
+#include "framework/RefTextEntity.h"
 #include "WidgetTestEnv.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 using namespace CORVFramework;
 

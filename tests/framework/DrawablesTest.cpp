@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include "AnimEntity.h"
-#include "EntityManager.h"
-#include "ParticleEntity.h"
-#include "SpriteEntity.h"
-#include "TestEngine.h"
-#include "TextEntity.h"
-#include "hgeAnimation.h"
-#include "hgeFont.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "framework/AnimEntity.h"
+#include "framework/EntityManager.h"
+#include "framework/ParticleEntity.h"
+#include "framework/SpriteEntity.h"
+#include "support/TestEngine.h"
+#include "framework/TextEntity.h"
+#include "platform/hgeAnimation.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 using namespace CORVFramework;
 using corvtest::TestEngine;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include "Effectors.h"
-#include "TestEngine.h"
+#include "framework/Effectors.h"
+#include "support/TestEngine.h"
 
 using namespace CORVFramework;
 

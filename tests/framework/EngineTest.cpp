@@ -2,13 +2,13 @@
 // choice, quit paths, the software cursor and the rectangle outline.
 #include <gtest/gtest.h>
 #include <fstream>
-#include "AudioManager.h"
-#include "CountBase.h"
-#include "Entity.h"
-#include "EntityManager.h"
-#include "StringManager.h"
-#include "TestControl.h"
-#include "TestEngine.h"
+#include "framework/AudioManager.h"
+#include "framework/CountBase.h"
+#include "framework/Entity.h"
+#include "framework/EntityManager.h"
+#include "framework/StringManager.h"
+#include "platform/TestControl.h"
+#include "support/TestEngine.h"
 
 using namespace CORVFramework;
 using corvtest::TestEngine;

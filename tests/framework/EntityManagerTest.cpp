@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "CountBase.h"
-#include "Entity.h"
-#include "EntityManager.h"
-#include "ScreenEntity.h"
-#include "TestEngine.h"
+#include "framework/CountBase.h"
+#include "framework/Entity.h"
+#include "framework/EntityManager.h"
+#include "framework/ScreenEntity.h"
+#include "support/TestEngine.h"
 
 using namespace CORVFramework;
 

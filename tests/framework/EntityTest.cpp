@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-#include "CountBase.h"
-#include "Entity.h"
+#include "framework/CountBase.h"
+#include "framework/Entity.h"
 
 using namespace CORVFramework;
 

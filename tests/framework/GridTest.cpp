@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "Exception.h"
-#include "d2dArray.h"
+#include "framework/Exception.h"
+#include "framework/d2dArray.h"
 
 using namespace CORVFramework;
 

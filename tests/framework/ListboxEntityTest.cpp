@@ -1,10 +1,10 @@
 // List boxes: rows fitted to the font, click mapping, selection and removal.
 #include <string>
 #include <vector>
-#include "ListboxEntity.h"
+#include "framework/ListboxEntity.h"
 #include "WidgetTestEnv.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
 
 using namespace CORVFramework;
 

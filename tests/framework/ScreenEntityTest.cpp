@@ -2,8 +2,9 @@
 // screen stack's activation order with widgets paused while covered.
 #include <string>
 #include <vector>
-#include "ButtonEntity.h"
-#include "ScreenEntity.h"
+#include "framework/ButtonEntity.h"
+#include "framework/ScreenEntity.h"
+#include "gamedata/GameData.h"
 #include "WidgetTestEnv.h"
 
 using namespace CORVFramework;

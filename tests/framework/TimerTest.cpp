@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "Timer.h"
+#include "framework/Timer.h"
 
 using namespace CORVFramework;
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "CountBase.h"
-#include "Engine.h"
-#include "EngineTestEnv.h"
-#include "EntityManager.h"
-#include "GUIEntity.h"
+#include "framework/CountBase.h"
+#include "framework/Engine.h"
+#include "support/EngineTestEnv.h"
+#include "framework/EntityManager.h"
+#include "framework/GUIEntity.h"
 
 namespace corvtest {
 

@@ -1,8 +1,8 @@
 // Dialog panels: drawn from a named sprite, dragged with the left button and
 // kept inside the screen, carrying their widgets along.
-#include "ButtonEntity.h"
+#include "framework/ButtonEntity.h"
 #include "WidgetTestEnv.h"
-#include "WindowEntity.h"
+#include "framework/WindowEntity.h"
 
 using namespace CORVFramework;
 

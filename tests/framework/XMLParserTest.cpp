@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "EngineTestEnv.h"
-#include "XMLParser.h"
+#include "support/EngineTestEnv.h"
+#include "framework/XMLParser.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "CountBase.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "GameData.h"
-#include "GamePath.h"
-#include "LevelOwner.h"
-#include "Match3Field.h"
-#include "Match3Parser.h"
-#include "TheGameScreen.h"
-#include "XMLParser.h"
+#include "framework/CountBase.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "gamedata/GameData.h"
+#include "platform/GamePath.h"
+#include "match3/LevelOwner.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Parser.h"
+#include "match3/TheGameScreen.h"
+#include "framework/XMLParser.h"
 
 using namespace CORVFramework;
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "GameData.h"
-#include "GameDataLog.h"
-#include "HGE.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataLog.h"
+#include "platform/HGE.h"
 
 namespace savefuzz {
 

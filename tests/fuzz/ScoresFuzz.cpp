@@ -1,6 +1,6 @@
 // Fuzz target over the high-score reader: any bytes as "data\scores.dat". The
 // table always holds exactly seven entries, and writes back as 924 bytes.
-#include "SaveFile.h"
+#include "gamedata/SaveFile.h"
 #include "SaveFileFuzz.h"
 
 using namespace CORVFramework;

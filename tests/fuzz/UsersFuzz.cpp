@@ -2,8 +2,8 @@
 // reader must come back with what it could read whole, every value in range;
 // what it kept must write back as a file that reads again in full.
 #include <cstring>
-#include "FieldRecords.h"
-#include "SaveFile.h"
+#include "gamedata/FieldRecords.h"
+#include "gamedata/SaveFile.h"
 #include "SaveFileFuzz.h"
 
 using namespace CORVFramework;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "GameData.h"
-#include "GamePath.h"
+#include "gamedata/GameData.h"
+#include "platform/GamePath.h"
 #include "SaveFileFuzz.h"
 
 using namespace CORVFramework;

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include "GamePath.h"
-#include "HGE.h"
-#include "XMLParser.h"
+#include "platform/GamePath.h"
+#include "platform/HGE.h"
+#include "framework/XMLParser.h"
 
 namespace {
 

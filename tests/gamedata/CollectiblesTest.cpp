@@ -1,8 +1,8 @@
 // Landing every collectible in flight at once.
-#include "ArtefactEntity.h"
-#include "CountBase.h"
-#include "Engine.h"
-#include "EntityManager.h"
+#include "match3/ArtefactEntity.h"
+#include "framework/CountBase.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
 #include "GameDataTestUtil.h"
 
 using namespace CORVFramework;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "FieldRecords.h"
-#include "GameData.h"
-#include "GameDataLog.h"
-#include "GamePath.h"
-#include "SaveFile.h"
+#include "gamedata/FieldRecords.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataLog.h"
+#include "platform/GamePath.h"
+#include "gamedata/SaveFile.h"
 
 namespace gdtest {
 

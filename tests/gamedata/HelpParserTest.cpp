@@ -1,9 +1,9 @@
 // A level file's help list, read into its field.
 #include <cstring>
 
-#include "FieldScreen.h"
+#include "match3/FieldScreen.h"
 #include "GameDataTestUtil.h"
-#include "HelpParser.h"
+#include "gamedata/HelpParser.h"
 
 using namespace CORVFramework;
 

@@ -1,13 +1,13 @@
 // Cells, items and stones of the match-3 board: fly-in and vanish, the
 // builders' rules, hit, death, flight and move timing, chains, the crab and
 // the chest, stones, and neighbours settling each other.
-#include "AnimEntity.h"
-#include "AnimationEffector.h"
+#include "framework/AnimEntity.h"
+#include "framework/AnimationEffector.h"
 #include "BoardTestEnv.h"
-#include "ParticleEntity.h"
-#include "ScreenEntity.h"
-#include "SpriteEntity.h"
-#include "hgeAnimation.h"
+#include "framework/ParticleEntity.h"
+#include "framework/ScreenEntity.h"
+#include "framework/SpriteEntity.h"
+#include "platform/hgeAnimation.h"
 
 using namespace CORVFramework;
 using namespace boardtest;

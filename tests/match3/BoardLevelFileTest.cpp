@@ -4,12 +4,12 @@
 #include <fstream>
 #include "BoardTestEnv.h"
 #include "LevelOwnerStub.h"
-#include "Match3Screen.h"
-#include "ArtefactEntity.h"
-#include "ScreenEntity.h"
-#include "SpriteEntity.h"
-#include "XMLParser.h"
-#include "hgeSprite.h"
+#include "match3/Match3Screen.h"
+#include "match3/ArtefactEntity.h"
+#include "framework/ScreenEntity.h"
+#include "framework/SpriteEntity.h"
+#include "framework/XMLParser.h"
+#include "platform/hgeSprite.h"
 
 using namespace CORVFramework;
 using namespace boardtest;

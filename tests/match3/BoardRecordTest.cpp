@@ -1,6 +1,6 @@
 // The board's saved record: what a snapshot holds, and a board rebuilt from
 // it, including records that name things the board does not have.
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 #include <memory>
 #include "BoardTestEnv.h"
 

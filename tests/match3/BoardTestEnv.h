@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 #include "FieldTestEnv.h"
-#include "Match3Field.h"
-#include "Match3Parser.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Parser.h"
 
 namespace boardtest {
 

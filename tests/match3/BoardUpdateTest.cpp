@@ -1,10 +1,10 @@
 // The board's frame: start of play, refill by the units' rates, straight and
 // diagonal falls, the outcome and the closing report.
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 #include "BoardTestEnv.h"
-#include "HGE.h"
-#include "HintScreen.h"
-#include "MagicEntity.h"
+#include "platform/HGE.h"
+#include "match3/HintScreen.h"
+#include "match3/MagicEntity.h"
 
 using namespace CORVFramework;
 using namespace boardtest;

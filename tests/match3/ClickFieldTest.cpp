@@ -4,14 +4,14 @@
 #include <cstring>
 #include <fstream>
 #include "BoardTestEnv.h"
-#include "ClickField.h"
-#include "HintScreen.h"
+#include "match3/ClickField.h"
+#include "match3/HintScreen.h"
 #include "LevelOwnerStub.h"
-#include "Match3Screen.h"
-#include "StringManager.h"
-#include "TestControl.h"
-#include "TextEntity.h"
-#include "XMLParser.h"
+#include "match3/Match3Screen.h"
+#include "framework/StringManager.h"
+#include "platform/TestControl.h"
+#include "framework/TextEntity.h"
+#include "framework/XMLParser.h"
 
 using namespace CORVFramework;
 using boardtest::TestOwner;

@@ -1,10 +1,10 @@
 // Collectibles: bonus names, the flight to the panel, the effect of each kind,
 // artefact parts running out, and the collectible's life on the flying list.
 #include <cmath>
-#include "AnimationEffector.h"
-#include "ArtefactEntity.h"
+#include "framework/AnimationEffector.h"
+#include "match3/ArtefactEntity.h"
 #include "FieldTestEnv.h"
-#include "ParticleEntity.h"
+#include "framework/ParticleEntity.h"
 
 using namespace CORVFramework;
 using namespace fieldtest;

@@ -1,6 +1,6 @@
 // The field base: clock refill, time-out, the time-bonus count and the outcome rules.
 #include <cmath>
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 #include "FieldTestEnv.h"
 
 using namespace CORVFramework;

@@ -8,15 +8,15 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "Audio.h"
-#include "AudioManager.h"
-#include "AudioTestFiles.h"
-#include "CountBase.h"
-#include "EntityManager.h"
-#include "FieldScreen.h"
-#include "GameData.h"
-#include "TestEngine.h"
-#include "TheGameScreen.h"
+#include "platform/Audio.h"
+#include "framework/AudioManager.h"
+#include "support/AudioTestFiles.h"
+#include "framework/CountBase.h"
+#include "framework/EntityManager.h"
+#include "match3/FieldScreen.h"
+#include "gamedata/GameData.h"
+#include "support/TestEngine.h"
+#include "match3/TheGameScreen.h"
 
 namespace fieldtest {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include "ButtonEntity.h"
-#include "Engine.h"
-#include "EngineTestEnv.h"
+#include "framework/ButtonEntity.h"
+#include "framework/Engine.h"
+#include "support/EngineTestEnv.h"
 #include "FieldTestEnv.h"
-#include "StringManager.h"
-#include "TestControl.h"
-#include "TimeIcon.h"
-#include "hgeResourceManager.h"
+#include "framework/StringManager.h"
+#include "platform/TestControl.h"
+#include "match3/TimeIcon.h"
+#include "platform/hgeResourceManager.h"
 
 using namespace CORVFramework;
 using namespace fieldtest;

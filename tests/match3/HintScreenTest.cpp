@@ -1,12 +1,12 @@
 // The hint window: where it opens, where its arrows point, and how it closes.
 #include <algorithm>
 #include <cmath>
-#include "ButtonEntity.h"
+#include "framework/ButtonEntity.h"
 #include "FieldTestEnv.h"
-#include "HintScreen.h"
-#include "ScreenEntity.h"
-#include "TestControl.h"
-#include "WindowEntity.h"
+#include "match3/HintScreen.h"
+#include "framework/ScreenEntity.h"
+#include "platform/TestControl.h"
+#include "framework/WindowEntity.h"
 
 using namespace CORVFramework;
 using namespace fieldtest;

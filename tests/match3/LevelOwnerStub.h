@@ -4,9 +4,9 @@
 
 #include <cstring>
 #include <string>
-#include "LevelOwner.h"
-#include "Match3Parser.h"
-#include "XMLParser.h"
+#include "match3/LevelOwner.h"
+#include "match3/Match3Parser.h"
+#include "framework/XMLParser.h"
 
 namespace boardtest {
 

@@ -3,8 +3,8 @@
 // armed charge becomes when the field is stored or taken down.
 #include <climits>
 #include "MagicTestEnv.h"
-#include "SpriteEntity.h"
-#include "TestControl.h"
+#include "framework/SpriteEntity.h"
+#include "platform/TestControl.h"
 
 using namespace CORVFramework;
 using namespace magictest;

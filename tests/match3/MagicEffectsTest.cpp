@@ -3,10 +3,10 @@
 // Most cases use a frozen board (nothing refills or falls), so the cells a
 // magic reaches are exactly those the test lays out.
 #include <algorithm>
-#include "AnimationEffector.h"
+#include "framework/AnimationEffector.h"
 #include "MagicTestEnv.h"
-#include "ReplaceField.h"
-#include "TestControl.h"
+#include "match3/ReplaceField.h"
+#include "platform/TestControl.h"
 
 using namespace CORVFramework;
 using namespace magictest;

@@ -2,9 +2,9 @@
 // what they strike, when, and that they end by themselves.
 #include <cmath>
 #include <typeinfo>
-#include "AnimationEffector.h"
+#include "framework/AnimationEffector.h"
 #include "MagicTestEnv.h"
-#include "TestControl.h"
+#include "platform/TestControl.h"
 
 using namespace CORVFramework;
 using namespace magictest;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 #include "FieldTestEnv.h"
-#include "MagicEntity.h"
-#include "MagicProjectiles.h"
-#include "Match3Field.h"
-#include "Match3Items.h"
-#include "Match3Parser.h"
+#include "match3/MagicEntity.h"
+#include "match3/MagicProjectiles.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Items.h"
+#include "match3/Match3Parser.h"
 
 namespace magictest {
 

@@ -3,12 +3,12 @@
 // the chest, the win, and a small level played to its end.
 #include <cstring>
 #include <fstream>
-#include "ArtefactEntity.h"
+#include "match3/ArtefactEntity.h"
 #include "LevelOwnerStub.h"
-#include "Match3Parser.h"
+#include "match3/Match3Parser.h"
 #include "ReplaceTestEnv.h"
-#include "StringManager.h"
-#include "XMLParser.h"
+#include "framework/StringManager.h"
+#include "framework/XMLParser.h"
 
 using namespace CORVFramework;
 using namespace replacetest;

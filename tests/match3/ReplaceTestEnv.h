@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 #include "BoardTestEnv.h"
-#include "Match3Screen.h"
-#include "ReplaceField.h"
-#include "TestControl.h"
-#include "TextEntity.h"
+#include "match3/Match3Screen.h"
+#include "match3/ReplaceField.h"
+#include "platform/TestControl.h"
+#include "framework/TextEntity.h"
 
 namespace replacetest {
 

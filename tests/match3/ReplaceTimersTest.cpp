@@ -2,11 +2,11 @@
 // new deal, the crab trail, path reservation on letters that run in a circle,
 // the line test at the grid's edges, the help windows and the close.
 #include <set>
-#include "EntityManager.h"
-#include "HintScreen.h"
-#include "PathTrail.h"
+#include "framework/EntityManager.h"
+#include "match3/HintScreen.h"
+#include "match3/PathTrail.h"
 #include "ReplaceTestEnv.h"
-#include "ScreenEntity.h"
+#include "framework/ScreenEntity.h"
 
 using namespace CORVFramework;
 using namespace replacetest;

@@ -1,6 +1,6 @@
 // Frame animations: the frame layout over rows of the texture and the play modes.
-#include "EngineTestEnv.h"
-#include "hgeAnimation.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeAnimation.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Audio.h"
-#include "AudioTestFiles.h"
-#include "EngineTestEnv.h"
+#include "platform/Audio.h"
+#include "support/AudioTestFiles.h"
+#include "support/EngineTestEnv.h"
 
 using audiotest::DecodeOgg;
 using audiotest::Tone;

@@ -3,8 +3,8 @@
 // that can't be loaded.
 #include <fstream>
 #include <stb_image_write.h>
-#include "EngineTestEnv.h"
-#include "hgeFont.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeFont.h"
 
 namespace {
 

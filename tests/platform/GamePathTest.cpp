@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include "EngineTestEnv.h"
-#include "GamePath.h"
+#include "support/EngineTestEnv.h"
+#include "platform/GamePath.h"
 
 namespace {
 

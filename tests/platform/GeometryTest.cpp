@@ -1,8 +1,8 @@
 // Rectangles and vectors: the edge rules the hit tests rely on.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "hgeRect.h"
-#include "hgeVector.h"
+#include "platform/hgeRect.h"
+#include "platform/hgeVector.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // SDL's general triangle drawing, clipping, lines, the full-screen mapping.
 #include <SDL.h>
 #include <cmath>
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 namespace {
 

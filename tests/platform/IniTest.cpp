@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 namespace {
 

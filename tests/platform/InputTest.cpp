@@ -1,6 +1,6 @@
 // Polled input fed through SDL's event queue: key and button edges, the last
 // key, typed characters and the mouse.
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 namespace {
 

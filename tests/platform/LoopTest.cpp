@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include "EngineTestEnv.h"
-#include "hgeParticleSystem.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeParticleSystem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The engine's random generator and the fixed seeds of the test control.
 #include <climits>
 #include <cstdlib>
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // and damaged scripts.
 #include <fstream>
 #include <stb_image_write.h>
-#include "EngineTestEnv.h"
-#include "hgeAnimation.h"
-#include "hgeFont.h"
-#include "hgeParticleSystem.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
-#include "hgeStringTable.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeAnimation.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeParticleSystem.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
+#include "platform/hgeStringTable.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Sprites on read-back pixels: the hot spot, the turn direction and scale of
 // RenderEx, mirroring, stretching, texture regions and flips.
 #include <cmath>
-#include "EngineTestEnv.h"
-#include "hgeSprite.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeSprite.h"
 
 namespace {
 

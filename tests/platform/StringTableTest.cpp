@@ -1,7 +1,7 @@
 // String tables: the KEY="text" format with its escapes, comments and damaged lines.
 #include <fstream>
-#include "EngineTestEnv.h"
-#include "hgeStringTable.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeStringTable.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stb_image_write.h>
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "EngineTestEnv.h"
+#include "support/EngineTestEnv.h"
 
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 
 namespace {
 

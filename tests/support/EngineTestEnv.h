@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "HGE.h"
-#include "TestControl.h"
-#include "TestFolder.h"
+#include "platform/HGE.h"
+#include "platform/TestControl.h"
+#include "support/TestFolder.h"
 
 class EngineTestEnv : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
-#include "TestEngine.h"
+#include "support/TestEngine.h"
 
 #include <unistd.h>
 #include <fstream>
-#include "EntityManager.h"
-#include "TestControl.h"
+#include "framework/EntityManager.h"
+#include "platform/TestControl.h"
 
 namespace corvtest {
 

@@ -20,9 +20,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "Engine.h"
-#include "HGE.h"
-#include "TestFolder.h"
+#include "framework/Engine.h"
+#include "platform/HGE.h"
+#include "support/TestFolder.h"
 
 namespace CORVFramework {
 class CEntity;

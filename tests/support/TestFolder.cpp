@@ -1,4 +1,4 @@
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include "GamePath.h"
-#include "TestControl.h"
+#include "platform/GamePath.h"
+#include "platform/TestControl.h"
 
 namespace corvtest {
 

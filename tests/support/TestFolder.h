@@ -5,7 +5,7 @@
 
 #include <string>
 #include <vector>
-#include "HGE.h"
+#include "platform/HGE.h"
 
 namespace corvtest {
 

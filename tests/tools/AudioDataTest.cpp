@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-#include "AudioTestFiles.h"
+#include "support/AudioTestFiles.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // overlay leaves the board area open.
 #include <gtest/gtest.h>
 
-#include "EngineTestEnv.h"
-#include "hgeFont.h"
-#include "hgeResourceManager.h"
-#include "hgeSprite.h"
+#include "support/EngineTestEnv.h"
+#include "platform/hgeFont.h"
+#include "platform/hgeResourceManager.h"
+#include "platform/hgeSprite.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // player would; a board without any group is left to deal itself anew.
 #include <cstdlib>
 #include <set>
-#include "ClickField.h"
+#include "match3/ClickField.h"
 #include "LevelCheck.h"
 
 using namespace CORVFramework;

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include "GamePath.h"
+#include "platform/GamePath.h"
 #include "LevelCheck.h"
 
 namespace levelcheck {

@@ -7,22 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include "CountBase.h"
-#include "Engine.h"
-#include "EntityManager.h"
-#include "FieldScreen.h"
-#include "GameData.h"
-#include "GamePath.h"
-#include "HintScreen.h"
+#include "framework/CountBase.h"
+#include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "match3/FieldScreen.h"
+#include "gamedata/GameData.h"
+#include "platform/GamePath.h"
+#include "match3/HintScreen.h"
 #include "LevelCheck.h"
-#include "LevelOwner.h"
-#include "Match3Field.h"
-#include "Match3Parser.h"
-#include "ScreenEntity.h"
-#include "TestControl.h"
-#include "TheGameScreen.h"
-#include "XMLParser.h"
-#include "hgeResourceManager.h"
+#include "match3/LevelOwner.h"
+#include "match3/Match3Field.h"
+#include "match3/Match3Parser.h"
+#include "framework/ScreenEntity.h"
+#include "platform/TestControl.h"
+#include "match3/TheGameScreen.h"
+#include "framework/XMLParser.h"
+#include "platform/hgeResourceManager.h"
 
 using namespace CORVFramework;
 

@@ -22,8 +22,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "GameData.h"
-#include "GameRecords.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameRecords.h"
 #include "LevelCheck.h"
 
 using namespace CORVFramework;

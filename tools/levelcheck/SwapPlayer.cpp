@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <set>
 #include "LevelCheck.h"
-#include "MagicEntity.h"
-#include "ReplaceField.h"
+#include "match3/MagicEntity.h"
+#include "match3/ReplaceField.h"
 
 using namespace CORVFramework;
 
