@@ -61,7 +61,9 @@ void CGameData::ClearPlayers() {
     m_pProgressOwner = nullptr;
 }
 
-// Values read back are kept where the game can use them.
+// Values read back are kept where the game can use them. A saved field is kept
+// as it was read, whatever it names: the locations and artefacts may not have
+// loaded, and the field is checked where it is resumed.
 void CGameData::CheckLoadedPlayer(SPlayerRecord* p) {
     for (int i = 0; i < FISH_KINDS; ++i) p->fish[i] = Clamp(p->fish[i], 0, FISH_MAX[i]);
     p->reachedStop = Clamp(p->reachedStop, 1, MAP_STOPS);
@@ -69,15 +71,8 @@ void CGameData::CheckLoadedPlayer(SPlayerRecord* p) {
     if (p->partsPlaced < 0) p->partsPlaced = 0;
     SFieldRecord* rec = p->field;
     if (!rec) return;
-    if (rec->currentArtefact < 1 || rec->currentArtefact > (int)m_Artefacts.size()) rec->currentArtefact = 0;
     for (int i = 0; i < FISH_KINDS; ++i) rec->progress.fish[i] = Clamp(rec->progress.fish[i], 0, FISH_MAX[i]);
     if (rec->progress.partsPlaced < 0) rec->progress.partsPlaced = 0;
-    SLocationRecord* loc = FindLocation(rec->selectedStop);
-    if (!loc || !loc->FindLevel(rec->levelIndex)) {
-        GameDataLog("WARNING: Saved field of player (%s) names stop %d level %d, which does not exist; dropped",
-                    p->name.c_str(), (int)rec->selectedStop, (int)rec->levelIndex);
-        p->DropField();
-    }
 }
 
 bool CGameData::ReadUsers(CSaveReader& file) {

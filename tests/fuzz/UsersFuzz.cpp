@@ -22,7 +22,6 @@ void CheckPlayers(const CGameData& gd) {
         for (int i = 0; i < FISH_KINDS; ++i)
             if (p->fish[i] < 0 || p->fish[i] > CGameData::FISH_MAX[i]) std::abort();
         if (p->field) {
-            if (p->field->currentArtefact < 0 || p->field->currentArtefact > 25) std::abort();
             if (p->field->progress.partsPlaced < 0) std::abort();
         }
     }

@@ -402,12 +402,29 @@ TEST_F(PlayerFile, ValuesReadBackAreKeptInRange) {
     EXPECT_EQ(p->fish[0], 9);
     EXPECT_EQ(p->fish[2], 0);
     EXPECT_EQ(p->fish[9], 3);
+    // Saved fields are kept as read, whatever artefact or level they name.
     ASSERT_NE(p->field, nullptr);
-    EXPECT_EQ(p->field->currentArtefact, 0);
-    // Stop 5 has two levels: the record naming level 3 is dropped.
-    EXPECT_EQ(data.m_Players[1]->fieldKind, 0);
-    EXPECT_EQ(data.m_Players[1]->field, nullptr);
-    EXPECT_TRUE(LogHas("does not exist"));
+    EXPECT_EQ(p->field->currentArtefact, 99);
+    ASSERT_EQ(data.m_Players[1]->fieldKind, 4);
+    ASSERT_NE(data.m_Players[1]->field, nullptr);
+    EXPECT_EQ(data.m_Players[1]->field->levelIndex, 3);
+}
+
+TEST_F(PlayerFile, SavedFieldSurvivesAWorldThatDidNotLoad) {
+    // No locations and no artefacts read: the saved level is written back unchanged.
+    BlockValues v;
+    v.kind = 1;
+    Bytes file;
+    file.i32(1).append(Block(v).b).append(Match3Record(5, 3).b);
+    WriteFile("users.dat", file.b);
+    ASSERT_TRUE(data.LoadUsers());
+    ASSERT_EQ(data.m_Players.size(), 1u);
+    ASSERT_NE(data.m_Players[0]->field, nullptr);
+    EXPECT_EQ(data.m_Players[0]->field->currentArtefact, 2);
+    EXPECT_EQ(data.m_Players[0]->field->selectedStop, 5);
+    ASSERT_TRUE(data.SaveUsers());
+    EXPECT_EQ(ReadFile("users.dat"), file.b);
+    EXPECT_FALSE(Exists("users.dat.bad"));
 }
 
 TEST_F(PlayerFile, FailedSaveKeepsTheOldFile) {
