@@ -1,6 +1,9 @@
 // The player profiles and the player file "data\users.dat".
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 #include "gamedata/FieldRecords.h"
 #include "gamedata/GameData.h"
@@ -142,6 +145,12 @@ bool CGameData::ReadUsers(CSaveReader& file) {
         if (current) m_pCurrentPlayer = added;
         if (stop) break;
     }
+    // A player count damaged downwards leaves whole players behind the last one read.
+    if (ok && file.Remaining() > 0) {
+        GameDataLog("-WARNING: Player file (%s) goes on for %lld bytes after its %d players",
+                    m_sUsersPath.c_str(), (long long)file.Remaining(), (int)count);
+        ok = false;
+    }
     return ok;
 }
 
@@ -171,14 +180,23 @@ bool CGameData::WriteUsers(CSaveWriter& file) const {
 
 bool CGameData::LoadUsers() {
     std::string fsPath = m_sUsersPath.empty() ? std::string() : GamePath(m_sUsersPath.c_str());
-    std::FILE* f = fsPath.empty() ? nullptr : std::fopen(fsPath.c_str(), "rb");
-    if (!f) return false;
+    if (fsPath.empty()) return false;
+    std::FILE* f = std::fopen(fsPath.c_str(), "rb");
+    if (!f) {
+        // Only a missing file is no file: one that is there but cannot be read
+        // holds players all the same, and is kept before it is ever replaced.
+        if (errno == ENOENT) return false;
+        GameDataLog("-WARNING: Player file (%s) cannot be opened (%s); a copy is kept before it is next saved",
+                    m_sUsersPath.c_str(), std::strerror(errno));
+        m_bUsersDamaged = true;
+        return false;
+    }
     CSaveReader reader(f);
     bool ok = ReadUsers(reader);
     std::fclose(f);
     m_bUsersDamaged = !ok;
     if (!ok)
-        GameDataLog("WARNING: Player file (%s) could not be read whole; a copy is kept before it is next saved",
+        GameDataLog("-WARNING: Player file (%s) could not be read whole; a copy is kept before it is next saved",
                     m_sUsersPath.c_str());
     return ok;
 }
@@ -186,27 +204,25 @@ bool CGameData::LoadUsers() {
 bool CGameData::SaveUsers() {
     std::string fsPath = m_sUsersPath.empty() ? std::string() : GamePath(m_sUsersPath.c_str());
     if (fsPath.empty()) {
-        GameDataLog("WARNING: Player file (%s) cannot be written: no usable path", m_sUsersPath.c_str());
+        GameDataLog("-WARNING: Player file (%s) cannot be written: no usable path", m_sUsersPath.c_str());
         return false;
     }
-    if (m_bUsersDamaged) {
-        // Keep the damaged file beside the new one: players after the damage may still be saved by hand.
-        std::FILE* old = std::fopen(fsPath.c_str(), "rb");
-        if (old) {
-            std::fclose(old);
-            std::string badPath = fsPath + ".bad";
-            if (!CopyFileSafely(fsPath, badPath)) {
-                GameDataLog("WARNING: Player file (%s) was damaged and no copy could be kept; it is not overwritten",
-                            m_sUsersPath.c_str());
-                return false;
-            }
-            GameDataLog("Player file (%s) was damaged; the old file is kept as (%s.bad)", m_sUsersPath.c_str(),
+    struct stat there;
+    if (m_bUsersDamaged && ::lstat(fsPath.c_str(), &there) == 0) {
+        // Keep the damaged file beside the new one: players after the damage may
+        // still be saved by hand. A copy kept from an earlier damage stays.
+        std::string copy = KeepCopy(fsPath, fsPath + ".bad");
+        if (copy.empty()) {
+            GameDataLog("-WARNING: Player file (%s) was damaged and no copy could be kept; it is not overwritten",
                         m_sUsersPath.c_str());
+            return false;
         }
-        m_bUsersDamaged = false;
+        GameDataLog("-WARNING: Player file (%s) was damaged; the old file is kept as (%s)", m_sUsersPath.c_str(),
+                    copy.c_str());
     }
+    m_bUsersDamaged = false;
     bool ok = SaveFileAtomically(fsPath, [this](CSaveWriter& w) { return WriteUsers(w); });
-    if (!ok) GameDataLog("WARNING: Player file (%s) could not be written; the old file is kept", m_sUsersPath.c_str());
+    if (!ok) GameDataLog("-WARNING: Player file (%s) could not be written; the old file is kept", m_sUsersPath.c_str());
     return ok;
 }
 

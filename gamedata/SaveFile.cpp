@@ -1,7 +1,10 @@
 #include "gamedata/SaveFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace CORVFramework {
@@ -152,6 +155,42 @@ bool CSaveWriter::WriteZeros(size_t n) {
     return true;
 }
 
+namespace {
+
+// The folder part of a file-system path ("." for a bare name).
+std::string FolderOf(const std::string& fsPath) {
+    size_t slash = fsPath.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return fsPath.substr(0, slash);
+}
+
+// A rename or a new name reaches the disk only with its folder.
+void SyncFolder(const std::string& fsPath) {
+    int fd = ::open(FolderOf(fsPath).c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes everything `body` writes into the open descriptor, flushes and syncs
+// it and closes it; false on any failure (the descriptor is closed either way).
+bool WriteAndClose(int fd, const std::function<bool(CSaveWriter&)>& body) {
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
+    CSaveWriter writer(f);
+    bool ok = body(writer) && !writer.Failed();
+    if (ok && std::fflush(f) != 0) ok = false;
+    if (ok && ::fsync(fileno(f)) != 0) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    return ok;
+}
+
+}  // namespace
+
 bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body) {
     if (fsPath.empty()) return false;
     std::string tmp = fsPath + ".tmp";
@@ -167,20 +206,34 @@ bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSav
     return ok;
 }
 
-bool CopyFileSafely(const std::string& fromFsPath, const std::string& toFsPath) {
+std::string KeepCopy(const std::string& fromFsPath, const std::string& stemFsPath) {
     std::FILE* in = std::fopen(fromFsPath.c_str(), "rb");
-    if (!in) return false;
-    bool readOk = true;
-    bool ok = SaveFileAtomically(toFsPath, [&](CSaveWriter& w) {
+    if (!in) return std::string();
+    std::string name;
+    int fd = -1;
+    for (int n = 1; n <= kMaxCopies && fd < 0; ++n) {
+        name = n == 1 ? stemFsPath : stemFsPath + std::to_string(n);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        std::fclose(in);
+        return std::string();
+    }
+    bool ok = WriteAndClose(fd, [in](CSaveWriter& w) {
         unsigned char buf[4096];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof(buf), in)) > 0)
             if (!w.WriteBytes(buf, n)) return false;
-        if (std::ferror(in)) readOk = false;
-        return readOk;
+        return !std::ferror(in);
     });
     std::fclose(in);
-    return ok;
+    if (!ok) {
+        std::remove(name.c_str());
+        return std::string();
+    }
+    SyncFolder(name);
+    return name;
 }
 
 }  // namespace CORVFramework

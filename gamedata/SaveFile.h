@@ -67,7 +67,10 @@ private:
 // as it was and false is returned. `fsPath` is a file-system path.
 bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body);
 
-// Copies a file byte for byte (through a temporary file); false on any failure.
-bool CopyFileSafely(const std::string& fromFsPath, const std::string& toFsPath);
+// Copies a file byte for byte under the first free name of `stemFsPath`,
+// `stemFsPath` + "2", + "3" ... (an earlier copy is never overwritten). Returns
+// the name taken, or "" when the file cannot be read or no copy can be made.
+std::string KeepCopy(const std::string& fromFsPath, const std::string& stemFsPath);
+const int kMaxCopies = 999;
 
 }  // namespace CORVFramework

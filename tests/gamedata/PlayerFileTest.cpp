@@ -1,6 +1,8 @@
 // The player file: layout, round trip, damaged files and safe saving.
 #include "GameDataTestUtil.h"
 
+#include <functional>
+
 using namespace CORVFramework;
 using gdtest::Bytes;
 
@@ -476,6 +478,103 @@ TEST_F(PlayerFile, DamagedFileIsKeptBesideTheFirstSave) {
     ASSERT_TRUE(data.SaveUsers());
     EXPECT_EQ(ReadFile("users.dat.bad"), file.b);
     EXPECT_EQ(ReadFile("users.dat").size(), 4u + 232);
+}
+
+TEST_F(PlayerFile, EveryDamageIsCopiedBeforeTheFirstSave) {
+    BlockValues one;
+    BlockValues two;
+    two.name = "Second";
+    auto players = [&](int count) {
+        Bytes b;
+        b.i32(count).append(Block(one).b).append(Block(two).b);
+        return b;
+    };
+    const std::vector<uint8_t> earlier = {'o', 'l', 'd'};
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool earlierCopy;  // a copy of an earlier damage is already there
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"count 1 in front of two players", players(1), false, 1},
+        {"count 0 in front of two players", players(0), false, 0},
+        {"bytes after the last player", players(2).zeros(3), false, 2},
+        {"a second damage", players(1), true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(FsPathOf("users.dat.bad"));
+        std::filesystem::remove(FsPathOf("users.dat.bad2"));
+        if (c.earlierCopy) WriteFile("users.dat.bad", earlier);
+        WriteFile("users.dat", c.file.b);
+        CGameData d;
+        d.m_sUsersPath = data.m_sUsersPath;
+        EXPECT_FALSE(d.LoadUsers());
+        EXPECT_EQ(d.m_Players.size(), c.kept);
+        ASSERT_TRUE(d.SaveUsers());
+        EXPECT_EQ(ReadFile("users.dat").size(), 4 + 232 * c.kept);
+        EXPECT_EQ(ReadFile(c.earlierCopy ? "users.dat.bad2" : "users.dat.bad"), c.file.b);
+        if (c.earlierCopy) {
+            EXPECT_EQ(ReadFile("users.dat.bad"), earlier);
+        }
+        // One copy for one damage: the next save just writes.
+        ASSERT_TRUE(d.SaveUsers());
+        EXPECT_EQ(Exists("users.dat.bad2"), c.earlierCopy);
+    }
+}
+
+TEST_F(PlayerFile, FileThatCannotBeOpenedIsNeverReplaced) {
+    BlockValues one;
+    Bytes file;
+    file.i32(1).append(Block(one).b);
+    const std::string path = FsPathOf("users.dat");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: the case cannot be made here
+    };
+    const Case cases[] = {
+        {"no read permission",
+         [&] {
+             WriteFile("users.dat", file.b);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+             // Root reads it all the same.
+             std::FILE* f = std::fopen(path.c_str(), "rb");
+             if (f) std::fclose(f);
+             return f == nullptr;
+         }},
+        {"a link that leads round in a circle",
+         [&] {
+             std::filesystem::create_symlink("users.dat", path);
+             return true;
+         }},
+        {"a folder in its place",
+         [&] {
+             std::filesystem::create_directory(path);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        if (!c.make()) continue;
+        const auto typeBefore = std::filesystem::symlink_status(path).type();
+        CGameData d;
+        d.m_sUsersPath = data.m_sUsersPath;
+        Log().clear();
+        EXPECT_FALSE(d.LoadUsers());
+        EXPECT_TRUE(LogHas("-WARNING: Player file"));
+        d.AddPlayer("Newcomer");
+        EXPECT_FALSE(d.SaveUsers());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), typeBefore);
+        EXPECT_FALSE(Exists("users.dat.bad"));
+        std::error_code ec;  // a circular link has no permissions to give back
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        if (typeBefore == std::filesystem::file_type::regular) {
+            EXPECT_EQ(ReadFile("users.dat"), file.b);
+        }
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(PlayerFile, MissingFileAndPlayerList) {
