@@ -193,17 +193,22 @@ bool WriteAndClose(int fd, const std::function<bool(CSaveWriter&)>& body) {
 
 bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body) {
     if (fsPath.empty()) return false;
-    std::string tmp = fsPath + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    CSaveWriter writer(f);
-    bool ok = body(writer) && !writer.Failed();
-    if (ok && std::fflush(f) != 0) ok = false;
-    if (ok && ::fsync(fileno(f)) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
+    // A name of its own in the same folder: two savers never write into, or
+    // rename, each other's half-written file.
+    std::string tmp = fsPath + ".tmp-XXXXXX";
+    int fd = ::mkstemp(&tmp[0]);
+    if (fd < 0) return false;
+    // The new file keeps the old one's permissions (a new one is readable by all).
+    struct stat old;
+    ::fchmod(fd, ::stat(fsPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    bool ok = WriteAndClose(fd, body);
     if (ok && std::rename(tmp.c_str(), fsPath.c_str()) != 0) ok = false;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    SyncFolder(fsPath);
+    return true;
 }
 
 std::string KeepCopy(const std::string& fromFsPath, const std::string& stemFsPath) {

@@ -61,10 +61,11 @@ private:
     bool m_bFailed;
 };
 
-// Writes a file safely: `body` writes into a temporary file beside `fsPath`;
-// only when every write, the flush and the close succeeded is it renamed over
-// `fsPath`. On any failure the temporary file is removed, the old file is left
-// as it was and false is returned. `fsPath` is a file-system path.
+// Writes a file safely: `body` writes into a temporary file of a unique name
+// beside `fsPath`; only when every write, the flush, the sync and the close
+// succeeded is it renamed over `fsPath`, and the folder is synced so the new
+// name is on disk too. On any failure the temporary file is removed, the old
+// file is left as it was and false is returned. `fsPath` is a file-system path.
 bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body);
 
 // Copies a file byte for byte under the first free name of `stemFsPath`,

@@ -434,12 +434,15 @@ TEST_F(PlayerFile, FailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(data.SaveUsers());
     const std::vector<uint8_t> old = ReadFile("users.dat");
 
-    // Nothing can be written beside the file.
-    std::filesystem::create_directory(FsPathOf("users.dat.tmp"));
+    // Nothing can be written beside the file: a name so long that no longer one fits beside it.
+    const std::string longName(250, 'u');
+    WriteFile(longName, old);
+    data.m_sUsersPath = GamePathOf(longName);
     data.AddPlayer("Newcomer");
     EXPECT_FALSE(data.SaveUsers());
-    EXPECT_EQ(ReadFile("users.dat"), old);
-    std::filesystem::remove(FsPathOf("users.dat.tmp"));
+    EXPECT_EQ(ReadFile(longName), old);
+    std::filesystem::remove(FsPathOf(longName));
+    data.m_sUsersPath = GamePathOf("users.dat");
 
     // A write that fails half-way (a full disk) leaves it as well, and no temporary file behind.
     bool ok = SaveFileAtomically(FsPathOf("users.dat"), [](CSaveWriter& w) {
@@ -449,7 +452,8 @@ TEST_F(PlayerFile, FailedSaveKeepsTheOldFile) {
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadFile("users.dat"), old);
-    EXPECT_FALSE(Exists("users.dat.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FsPathOf("")), {}), 1)
+        << "no temporary file is left behind";
 
     // A stream that refuses writes fails the writer.
     std::FILE* full = std::fopen("/dev/full", "wb");
@@ -464,8 +468,24 @@ TEST_F(PlayerFile, FailedSaveKeepsTheOldFile) {
     // SaveProgress reports the failure of either file.
     data.m_sScoresPath = GamePathOf("scores.dat");
     EXPECT_TRUE(data.SaveProgress());
-    std::filesystem::create_directory(FsPathOf("scores.dat.tmp"));
+    std::filesystem::remove(FsPathOf("scores.dat"));
+    std::filesystem::create_directory(FsPathOf("scores.dat"));
     EXPECT_FALSE(data.SaveProgress());
+}
+
+TEST_F(PlayerFile, SaversNeverShareATemporaryFile) {
+    // Another copy of the game is half-way through its own save.
+    const std::vector<uint8_t> theirs = {1, 2, 3};
+    WriteFile("users.dat.tmp", theirs);
+    data.AddPlayer("Ours");
+    ASSERT_TRUE(data.SaveUsers());
+    CGameData again;
+    again.m_sUsersPath = data.m_sUsersPath;
+    ASSERT_TRUE(again.LoadUsers());
+    ASSERT_EQ(again.m_Players.size(), 1u);
+    EXPECT_EQ(again.m_Players[0]->name, "Ours");
+    EXPECT_EQ(ReadFile("users.dat.tmp"), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FsPathOf("")), {}), 2);
 }
 
 TEST_F(PlayerFile, DamagedFileIsKeptBesideTheFirstSave) {
