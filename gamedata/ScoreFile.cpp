@@ -1,4 +1,5 @@
 // The high-score table and the high-score file "data\scores.dat".
+#include <algorithm>
 #include <cstdio>
 
 #include "gamedata/GameData.h"
@@ -48,6 +49,10 @@ bool CGameData::ReadScores(CSaveReader& file) {
         m_Scores.push_back(s);
     }
     if (!ok) GameDataLog("WARNING: High-score file (%s) is short; the missing entries are empty", m_sScoresPath.c_str());
+    // Lowest first, as the table is kept: the empty entries of a short file
+    // go below the real ones (a stable sort leaves a whole file as it is).
+    std::stable_sort(m_Scores.begin(), m_Scores.end(),
+                     [](const SScoreRecord* a, const SScoreRecord* b) { return a->score < b->score; });
     return ok;
 }
 

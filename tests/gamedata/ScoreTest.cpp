@@ -1,6 +1,8 @@
 // The high-score table and its file.
 #include "GameDataTestUtil.h"
 
+#include <algorithm>
+
 using namespace CORVFramework;
 using gdtest::Bytes;
 
@@ -100,15 +102,27 @@ TEST_F(Scores, ShortFileFillsTheRestWithEmptyEntries) {
         WriteFile("scores.dat", part.b);
         EXPECT_FALSE(data.LoadScores());
         ASSERT_EQ(data.m_Scores.size(), 7u);
-        size_t whole = cut / 132;
+        // The table stays lowest first: the empty entries below the ones read whole.
+        const size_t empty = 7 - cut / 132;
         for (size_t i = 0; i < 7; ++i) {
-            if (i < whole) {
-                EXPECT_EQ(data.m_Scores[i]->score, (int)(10 * (i + 1)));
+            if (i >= empty) {
+                EXPECT_EQ(data.m_Scores[i]->score, (int)(10 * (i - empty + 1)));
             } else {
                 EXPECT_EQ(data.m_Scores[i]->name, "- empty -");
                 EXPECT_EQ(data.m_Scores[i]->score, 0);
             }
         }
+        // A new score then pushes out an empty entry, never one read from the file.
+        data.ClearPlayers();
+        data.AddPlayer("Dee");
+        data.m_pCurrentPlayer = data.m_Players[0];
+        data.m_pCurrentPlayer->score = 5;
+        data.InsertScore();
+        const std::vector<int> after = Table();
+        EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+        int real = 0;
+        for (SScoreRecord* r : data.m_Scores) real += r->name != "- empty -";
+        EXPECT_EQ(real, (int)(cut / 132) + 1);
     }
     // An unterminated name stops at the end of its field.
     Bytes full;
