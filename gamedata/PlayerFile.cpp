@@ -81,20 +81,20 @@ void CGameData::CheckLoadedPlayer(SPlayerRecord* p) {
 bool CGameData::ReadUsers(CSaveReader& file) {
     int32_t count = 0;
     if (!file.ReadInt32(count)) {
-        GameDataLog("WARNING: Player file (%s) is too short for its player count", m_sUsersPath.c_str());
+        GameDataLog("-WARNING: Player file (%s) is too short for its player count", m_sUsersPath.c_str());
         return false;
     }
     if (count < 0) {
-        GameDataLog("WARNING: Player file (%s) has a negative player count %d", m_sUsersPath.c_str(), (int)count);
+        GameDataLog("-WARNING: Player file (%s) has a negative player count %d", m_sUsersPath.c_str(), (int)count);
         return false;
     }
     if (count > 0 && !file.CanHold(count, PLAYER_BLOCK))
-        GameDataLog("WARNING: Player file (%s) announces %d players, more than it can hold",
+        GameDataLog("-WARNING: Player file (%s) announces %d players, more than it can hold",
                     m_sUsersPath.c_str(), (int)count);
     bool ok = true;
     for (int32_t n = 0; n < count; ++n) {
         if (!file.CanHold(1, PLAYER_BLOCK)) {
-            GameDataLog("WARNING: Player file (%s) ends inside player %d; the players before it are kept",
+            GameDataLog("-WARNING: Player file (%s) ends inside player %d; the players before it are kept",
                         m_sUsersPath.c_str(), (int)n + 1);
             ok = false;
             break;
@@ -129,13 +129,13 @@ bool CGameData::ReadUsers(CSaveReader& file) {
             if (rec->Read(file)) {
                 p->SetField(kind, rec.release());
             } else {
-                GameDataLog("WARNING: Saved field of player (%s) in (%s) is damaged; dropped, reading stops",
+                GameDataLog("-WARNING: Saved field of player (%s) in (%s) is damaged; dropped, reading stops",
                             p->name.c_str(), m_sUsersPath.c_str());
                 ok = false;
                 stop = true;
             }
         } else if (kind != 0) {
-            GameDataLog("WARNING: Player (%s) in (%s) has an unknown saved-field kind %d; read as none",
+            GameDataLog("-WARNING: Player (%s) in (%s) has an unknown saved-field kind %d; read as none",
                         p->name.c_str(), m_sUsersPath.c_str(), (int)kind);
             ok = false;
         }
@@ -217,8 +217,9 @@ bool CGameData::SaveUsers() {
                         m_sUsersPath.c_str());
             return false;
         }
+        const std::string kept = m_sUsersPath + copy.substr(fsPath.size());
         GameDataLog("-WARNING: Player file (%s) was damaged; the old file is kept as (%s)", m_sUsersPath.c_str(),
-                    copy.c_str());
+                    kept.c_str());
     }
     m_bUsersDamaged = false;
     bool ok = SaveFileAtomically(fsPath, [this](CSaveWriter& w) { return WriteUsers(w); });

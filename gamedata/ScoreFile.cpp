@@ -48,7 +48,7 @@ bool CGameData::ReadScores(CSaveReader& file) {
         }
         m_Scores.push_back(s);
     }
-    if (!ok) GameDataLog("WARNING: High-score file (%s) is short; the missing entries are empty", m_sScoresPath.c_str());
+    if (!ok) GameDataLog("-WARNING: High-score file (%s) is short; the missing entries are empty", m_sScoresPath.c_str());
     // Lowest first, as the table is kept: the empty entries of a short file
     // go below the real ones (a stable sort leaves a whole file as it is).
     std::stable_sort(m_Scores.begin(), m_Scores.end(),
@@ -82,12 +82,12 @@ bool CGameData::LoadScores() {
 bool CGameData::SaveScores() {
     std::string fsPath = m_sScoresPath.empty() ? std::string() : GamePath(m_sScoresPath.c_str());
     if (fsPath.empty()) {
-        GameDataLog("WARNING: High-score file (%s) cannot be written: no usable path", m_sScoresPath.c_str());
+        GameDataLog("-WARNING: High-score file (%s) cannot be written: no usable path", m_sScoresPath.c_str());
         return false;
     }
     bool ok = SaveFileAtomically(fsPath, [this](CSaveWriter& w) { return WriteScores(w); });
     if (!ok)
-        GameDataLog("WARNING: High-score file (%s) could not be written; the old file is kept", m_sScoresPath.c_str());
+        GameDataLog("-WARNING: High-score file (%s) could not be written; the old file is kept", m_sScoresPath.c_str());
     return ok;
 }
 

@@ -112,6 +112,10 @@ protected:
         static std::vector<std::string> lines;
         return lines;
     }
+    // Every line caught so far is a warning in the system's one form.
+    static void ExpectOnlyWarnings() {
+        for (const std::string& l : Log()) EXPECT_EQ(l.rfind("-WARNING: ", 0), 0u) << l;
+    }
     static bool LogHas(const std::string& text) {
         for (const std::string& l : Log())
             if (l.find(text) != std::string::npos) return true;

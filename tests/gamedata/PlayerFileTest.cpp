@@ -369,6 +369,7 @@ TEST_F(PlayerFile, DamagedFilesKeepWhatCanBeRead) {
         if (!c.ok) {
             EXPECT_TRUE(LogHas("WARNING: ")) << "a damaged file leaves a log line";
         }
+        ExpectOnlyWarnings();
     }
 }
 
@@ -530,6 +531,7 @@ TEST_F(PlayerFile, EveryDamageIsCopiedBeforeTheFirstSave) {
         WriteFile("users.dat", c.file.b);
         CGameData d;
         d.m_sUsersPath = data.m_sUsersPath;
+        Log().clear();
         EXPECT_FALSE(d.LoadUsers());
         EXPECT_EQ(d.m_Players.size(), c.kept);
         ASSERT_TRUE(d.SaveUsers());
@@ -538,6 +540,8 @@ TEST_F(PlayerFile, EveryDamageIsCopiedBeforeTheFirstSave) {
         if (c.earlierCopy) {
             EXPECT_EQ(ReadFile("users.dat.bad"), earlier);
         }
+        EXPECT_TRUE(LogHas("the old file is kept as (" + GamePathOf(c.earlierCopy ? "users.dat.bad2)" : "users.dat.bad)")));
+        ExpectOnlyWarnings();
         // One copy for one damage: the next save just writes.
         ASSERT_TRUE(d.SaveUsers());
         EXPECT_EQ(Exists("users.dat.bad2"), c.earlierCopy);

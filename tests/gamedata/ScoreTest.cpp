@@ -100,7 +100,9 @@ TEST_F(Scores, ShortFileFillsTheRestWithEmptyEntries) {
         Bytes part = file;
         part.b.resize(cut);
         WriteFile("scores.dat", part.b);
+        Log().clear();
         EXPECT_FALSE(data.LoadScores());
+        ExpectOnlyWarnings();
         ASSERT_EQ(data.m_Scores.size(), 7u);
         // The table stays lowest first: the empty entries below the ones read whole.
         const size_t empty = 7 - cut / 132;
