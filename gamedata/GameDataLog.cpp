@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include "platform/HGE.h"
+#include "platform/EngineLog.h"
 
 namespace CORVFramework {
 
@@ -19,10 +19,7 @@ void GameDataLog(const char* format, ...) {
     std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
     if (s_pSink) s_pSink(line);
-    // The engine's log: the one interface object the engine also holds.
-    HGE* hge = hgeCreate(HGE_VERSION);
-    hge->System_Log("%s", line);
-    hge->Release();
+    hgeLogLine(line);
 }
 
 }  // namespace CORVFramework

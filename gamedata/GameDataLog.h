@@ -1,5 +1,5 @@
-// Log lines of the game data: through the engine's log when the engine runs,
-// else to standard error. Tests may catch the lines with a sink of their own.
+// Log lines of the game data: through the engine's log while an engine interface
+// object exists, else to standard error. Tests may catch the lines with a sink of their own.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/HGE.h"
+#include "platform/EngineLog.h"
 
 // One texture: the CPU copy is the master (Lock works on it); the SDL texture is
 // made from it whenever a renderer exists and the copy changed.
@@ -175,8 +176,6 @@ public:
 
 // The live interface object, or null.
 extern HGE* g_pHGE;
-// One line to the engine log when an engine object exists, else to stderr.
-void hgeLogLine(const char* text);
 // Game paths of program-set files (log, ini) with the test file folder applied.
 std::string hgeProgramFile(const std::string& name);
 
