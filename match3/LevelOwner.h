@@ -1,6 +1,6 @@
 // What a level reader needs from the screen that will run the level: the
 // entity the game screen hangs under, the listener of the game screen, the
-// play background, and the slot that keeps the game screen. The play screen
+// play background, and the slots that keep the game screen and the puzzle's. The play screen
 // implements it; tests implement it with a stand-in.
 #pragma once
 
@@ -23,6 +23,9 @@ public:
     virtual void SetBackgroundName(const std::string& name) = 0;
     // The game screen the reader built; the owner keeps it.
     virtual void SetGameScreen(CTheGameScreen* screen) = 0;
+    // The game screen of a puzzle mini-level, kept apart from the level's own
+    // game screen, which stays as it is.
+    virtual void SetPuzzleScreen(CTheGameScreen* screen) { (void)screen; }
 };
 
 }  // namespace CORVFramework
