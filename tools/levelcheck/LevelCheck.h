@@ -5,7 +5,7 @@
 //
 // Players are pluggable: one source file per field kind registers a factory
 // with CPlayerRegistration (SwapPlayer.cpp for the swap board, ClickPlayer.cpp
-// for the click board).
+// for the click board, PuzzlePlayer.cpp for the picture puzzle).
 #pragma once
 
 #include <functional>
@@ -49,7 +49,8 @@ SLevelInfo LintLevelText(const std::string& fileName, const std::string& text, s
 // One step of mouse input, made through the engine's event queue in one frame.
 struct SMouseStep {
     float x, y;
-    int button;  // -1 only move, 1 left button down, 0 left button up
+    int button;  // -1 only move, 1 button down, 0 button up
+    bool right = false;  // the right button instead of the left one
 };
 
 // A player looks at the running field and answers with the mouse steps of

@@ -21,6 +21,7 @@
 #include "framework/ScreenEntity.h"
 #include "platform/TestControl.h"
 #include "match3/TheGameScreen.h"
+#include "minigames/puzzle/PuzzleParser.h"
 #include "framework/XMLParser.h"
 #include "platform/hgeResourceManager.h"
 
@@ -128,20 +129,25 @@ namespace {
 
 class CCheckPlayScreen : public CScreenEntity, public CLevelOwner, public CTheGameListener {
 public:
-    CCheckPlayScreen() : CScreenEntity("CheckPlayScreen"), m_pGameScreen(nullptr) { SetLayer(1.0f); }
+    CCheckPlayScreen() : CScreenEntity("CheckPlayScreen"), m_pGameScreen(nullptr), m_pPuzzleScreen(nullptr) {
+        SetLayer(1.0f);
+    }
 
     // CLevelOwner
     CEntity* GetLevelParent() override { return this; }
     CTheGameListener* GetLevelListener() override { return this; }
     void SetBackgroundName(const std::string& name) override { m_sBackground = name; }
     void SetGameScreen(CTheGameScreen* screen) override { m_pGameScreen = screen; }
+    void SetPuzzleScreen(CTheGameScreen* screen) override { m_pPuzzleScreen = screen; }
 
     // A window over the play screen freezes the level, as in the game.
     void OnDeactivate() override {
         if (m_pGameScreen) m_pGameScreen->Pause();
+        if (m_pPuzzleScreen) m_pPuzzleScreen->Pause();
     }
     void OnActivate() override {
         if (m_pGameScreen) m_pGameScreen->Resume();
+        if (m_pPuzzleScreen) m_pPuzzleScreen->Resume();
     }
 
     // CTheGameListener
@@ -149,9 +155,14 @@ public:
     void OnLifeLost(const std::string& key) override { m_sOutcome = key == "TIME_OUT" ? "time out" : "lost (" + key + ")"; }
     void OnGameOver() override { m_sOutcome = "game over"; }
 
-    CFieldScreen* Field() const { return m_pGameScreen ? m_pGameScreen->m_pField : nullptr; }
+    // A puzzle mini-level read on its own is the field to play.
+    CFieldScreen* Field() const {
+        if (m_pPuzzleScreen) return m_pPuzzleScreen->m_pField;
+        return m_pGameScreen ? m_pGameScreen->m_pField : nullptr;
+    }
 
     CTheGameScreen* m_pGameScreen;
+    CTheGameScreen* m_pPuzzleScreen;
     std::string m_sBackground;
     std::string m_sOutcome;
 };
@@ -166,6 +177,7 @@ public:
         m_bRootSeen = true;
         m_sRoot = name;
         if (m_sRoot == "match3") new CMatch3Parser(m_pOwner, this, atts);  // takes over until </match3>
+        if (m_sRoot == "puzzle") new CPuzzleParser(m_pOwner, this, atts);
     }
     CLevelOwner* m_pOwner;
     bool m_bRootSeen;
@@ -264,12 +276,14 @@ SRunResult RunLevel(CCheckEngine* engine, const std::string& gamePath, int stop,
             if (next < pending.size()) {
                 const SMouseStep& s = pending[next++];
                 hgeTest::PushMouseMove(s.x, s.y);
-                if (s.button >= 0) hgeTest::PushMouseButton(HGEK_LBUTTON, s.button == 1);
+                if (s.button >= 0) hgeTest::PushMouseButton(s.right ? HGEK_RBUTTON : HGEK_LBUTTON, s.button == 1);
             }
             // Play time as the player lives it: the frames in which the level runs
             // uncovered (the field's own clock can be turned back by a magic).
             CScreenEntity* onTop = em->m_Screens.empty() ? nullptr : em->m_Screens.back();
-            if (onTop == owner && field->m_fElapsed > 0.0f && !field->IsOutcomeReported()) playTime += options.dt;
+            // A puzzle has no clock: its time runs from the first frame to the win.
+            const bool running = field->m_fElapsed > 0.0f || field->GetKind() == FIELD_PUZZLE;
+            if (onTop == owner && running && !field->IsOutcomeReported()) playTime += options.dt;
             if (!hgeTest::RunFrames(1)) {
                 result.problems.push_back("the frame loop ended by itself");
                 break;

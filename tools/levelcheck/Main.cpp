@@ -1,7 +1,8 @@
 // corv_levelcheck [options] [level files...]
 //
 // Without level files it checks every level the locations file names, stop
-// by stop, carrying the run's progress from level to level as the game does.
+// by stop, carrying the run's progress from level to level as the game does,
+// and then the eight puzzle mini-levels.
 // Level files are game paths ("data\Level\match3\swap_01_1.xml").
 //
 //   --png DIR       a picture of each board after its fly-in, into DIR
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
         if (data->m_Locations.empty()) std::printf("problem: the locations file names no level\n");
         for (SLocationRecord* loc : data->m_Locations)
             for (SLevelRecord* level : loc->levels) entries.push_back({level->file, loc->number});
+        // The puzzle mini-levels are started by the play screen, not named by the locations.
+        for (int i = 1; i <= PUZZLE_SLOTS; ++i)
+            entries.push_back({"data\\Level\\puzzle\\level_" + std::to_string(i) + ".xml", 0});
     }
     for (const std::string& f : files) entries.push_back({f, 0});
 
@@ -156,7 +160,10 @@ int main(int argc, char** argv) {
             for (const std::string& p : r.problems) runProblems.push_back(e.file + ": " + p);
             if (!r.left.empty() && !r.won) runProblems.push_back(e.file + ": not won, left: " + r.left);
             char used[64] = "-";
-            if (r.played) std::snprintf(used, sizeof used, "%8.1f/%-6.0f", double(r.seconds), double(r.limit));
+            if (r.played && r.limit > 0.0f)
+                std::snprintf(used, sizeof used, "%8.1f/%-6.0f", double(r.seconds), double(r.limit));
+            else if (r.played)
+                std::snprintf(used, sizeof used, "%8.1f/%-6s", double(r.seconds), "-");  // no clock
             std::string result = r.played ? (r.won ? "won" : "LOST: " + r.outcome) : r.outcome;
             std::string extra;
             if (seeds > 1 || attempt > 0) extra = "  seed " + std::to_string(o.seed);
