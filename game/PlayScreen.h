@@ -11,6 +11,7 @@
 #include <string>
 #include "framework/ScreenEntity.h"
 #include "framework/Timer.h"
+#include "game/QuestionScreen.h"
 #include "match3/LevelOwner.h"
 #include "match3/TheGameScreen.h"
 
@@ -39,7 +40,8 @@ enum {
     PLAY_TIMER_GAME_OVER = 5,    // high score, new run, field closes
 };
 
-class CPlayScreen : public CScreenEntity, public CTheGameListener, public CTimerListener, public CLevelOwner {
+class CPlayScreen : public CScreenEntity, public CTheGameListener, public CQuestionListener, public CTimerListener,
+                    public CLevelOwner {
 public:
     explicit CPlayScreen(const std::string& name);
     ~CPlayScreen() override;
@@ -70,8 +72,8 @@ public:
     void OnTimeBonusDone() override;
 
     // The in-game menu's EXIT answers ("MENU", yes).
-    void OnTextAnswer(const std::string& key, const std::string& text) { (void)key; (void)text; }
-    void OnAnswer(const std::string& key, bool yes);
+    void OnTextAnswer(const std::string& key, const std::string& text) override { (void)key; (void)text; }
+    void OnAnswer(const std::string& key, bool yes) override;
 
     // CTimerListener
     void OnTimer(int timerId, int eventId) override;
@@ -80,6 +82,7 @@ public:
     CEntity* GetLevelParent() override { return this; }
     CTheGameListener* GetLevelListener() override { return this; }
     void SetGameScreen(CTheGameScreen* screen) override { m_pGameScreen = screen; }
+    void SetPuzzleScreen(CTheGameScreen* screen) override { m_pPuzzleScreen = screen; }
 
     // The field of the level's game screen, and that of a running puzzle (null when none).
     CFieldScreen* GetMainField() const;
@@ -93,6 +96,10 @@ public:
     CPlayBGScreen* m_pBackground;      // separate screen, killed when the play screen leaves
     CTheGameScreen* m_pGameScreen;     // child; the level's game screen
     CTheGameScreen* m_pPuzzleScreen;   // child; the running puzzle mini-level
+    unsigned char m_bClosing;          // the running field was asked to close and has not reported yet
+    unsigned char m_bGameOver;         // game over reported: leaving can only end it sooner
+    unsigned char m_bLeaving;          // on the way out to the menu or the map
+    unsigned char m_bPuzzleUnavailable;  // the ready puzzle's level built nothing: not offered again here
 
 private:
     CTimer* StartTimer(int id, float first, float second);
@@ -103,9 +110,9 @@ private:
     void CloseField(CFieldScreen* field);
     void DropGameScreen();
     void CancelPuzzleLeadIn();
+    void FinishGameOver();
     void Leave();
-    void LeaveForMap();
-    void StartCurrentLevel(bool paused);
+    void StartCurrentLevel();
 };
 
 }  // namespace CORVFramework
