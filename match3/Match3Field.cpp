@@ -325,6 +325,9 @@ void CMatch3Field::Close()
         }
     }
     FadeOutMagicBar();
+    // The intro ends with the board: cells that land from now on, or landed in
+    // this very frame, never start play on a board that is going away.
+    m_nCellsAppearing = -1;
     // A copy: stopping a flight may take the collectible off the list.
     std::vector<CArtefactEntity*> flying = GetGameData()->m_ArtefactEntities;
     for (CArtefactEntity* a : flying)

@@ -557,13 +557,9 @@ void CReplaceField::FindMatches() {
 // Removal of a tile
 
 void CReplaceField::OnItemRemoved(int col, int row) {
-    FinishNeighbourAnimations(col, row);
-    if (IsInside(col, row)) *m_Items.At(col, row) = nullptr;
-    if (CStoneEntity* stone = GetStone(col, row)) {
-        if (stone->m_nBonus) SpawnCollectible(stone, stone->m_nBonus);
-        stone->Break();
-        *m_Stones.At(col, row) = nullptr;
-    }
+    // The board's own rule first: the cell is emptied and its stone breaks
+    // (never for a live tile that a stray report names).
+    CMatch3Field::OnItemRemoved(col, row);
     // After the board has closed its cells are gone: no cell, no letter.
     CCellEntity* cell = GetCell(col, row);
     if (!cell || !cell->m_cPath) return;

@@ -235,6 +235,22 @@ TEST_F(BoardUpdateTest, ClosingEndsEverythingOnTheBoard) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"field-closed"}));
 }
 
+TEST_F(BoardUpdateTest, BoardClosedAsItsLastCellLandsNeverPlays) {
+    // A board with nothing to win reports its win as soon as it plays.
+    TestBoard* b = MakeBoard(2, 1, "00");
+    b->complete = true;
+    for (int i = 0; i < 600 && b->m_nCellsAppearing != 0; ++i) {
+        ASSERT_FALSE(b->m_bPlaying);
+        Tick(1, kDt);
+    }
+    ASSERT_EQ(b->m_nCellsAppearing, 0) << "the last cell has landed, play starts in the next frame";
+    b->Close();
+    Tick(300, kDt);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"field-closed"}));
+    EXPECT_EQ(b->fills, 0);
+    EXPECT_TRUE(b->m_MagicButtons.empty());
+}
+
 TEST_F(BoardUpdateTest, RemovedTileBreaksItsStoneAndReleasesTheBonus) {
     TestBoard* b = MakeBoard(2, 1, "SS");
     b->GetStone(0, 0)->m_nBonus = BONUS_JEWEL_2;

@@ -202,6 +202,15 @@ TEST_F(ReplaceFieldTest, ChainedTileCountsInItsLineAndStays) {
     EXPECT_TRUE(Played().count("LockOpen"));
 }
 
+TEST_F(ReplaceFieldTest, ARemovalReportNeverClearsALiveTile) {
+    MakeReplace(2, 1, "0S", "", "CD");
+    PlayFromStart();
+    CItemEntity* tile = board->GetItem(1, 0);
+    board->OnItemRemoved(1, 0);  // a stray report: the live tile and its stone stay
+    EXPECT_EQ(board->GetItem(1, 0), tile);
+    EXPECT_NE(board->GetStone(1, 0), nullptr);
+}
+
 TEST_F(ReplaceFieldTest, StoneUnderAMatchedTileBreaksAndReleasesItsBonus) {
     std::string grid(25, '0'), tiles = NoLines(5, 5);
     grid[10] = 'J';  // jewel 1 under (0, 2)
