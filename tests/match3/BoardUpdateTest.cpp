@@ -121,13 +121,13 @@ TEST_F(BoardUpdateTest, CellUnderAChainIsFedDiagonallyOrRefilled) {
     TestBoard* alone = MakeBoard(3, 3, "-0--L--0-");
     StartPlay(alone);
     Settle(alone);
-    CItemEntity* old = alone->GetItem(1, 2);
-    old->Hit();
+    alone->GetItem(1, 2)->Hit();
     Settle(alone);
     Tick(2, kDt);
+    // The old tile is gone (freed: its address may come back for the new one).
+    EXPECT_EQ(alone->removed, (std::vector<std::string>{"1,2"}));
     ASSERT_NE(alone->GetItem(1, 2), nullptr);
-    EXPECT_NE(alone->GetItem(1, 2), old);
-    EXPECT_NE(alone->GetItem(1, 2)->m_pAppear, nullptr);  // popped in, not fallen
+    EXPECT_NE(alone->GetItem(1, 2)->m_pAppear, nullptr);  // a new tile, popped in, not fallen
     EXPECT_EQ(alone->GetItem(1, 2)->m_pMove, nullptr);
 }
 
