@@ -37,11 +37,8 @@ void CAnimEntity::Render()
 {
     if (!m_pAnimation)
         return;
-    float sx = GetAbsScaleX(), sy = GetAbsScaleY();
-    if (sx == 0 || sy == 0)
-        return;
     m_pAnimation->SetColor(AlphaColor(GetAbsAlpha()), -1);
-    m_pAnimation->RenderEx(GetAbsX(), GetAbsY(), GetAbsAngle(), sx, sy);
+    RenderScaled(m_pAnimation, GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
 }
 
 }  // namespace CORVFramework

@@ -5,6 +5,7 @@
 #include "platform/hgeFont.h"
 #include "platform/hgeResourceManager.h"
 #include "platform/hgeSprite.h"
+#include "framework/SpriteEntity.h"
 
 namespace CORVFramework {
 
@@ -51,7 +52,7 @@ void CButtonEntity::Render()
         sprite = (m_bOver && m_pHoverSprite) ? m_pHoverSprite : m_pNormalSprite;
     if (sprite) {
         sprite->SetColor(color);
-        sprite->RenderEx(x, y, 0.0f, GetAbsScaleX(), GetAbsScaleY());
+        RenderScaled(sprite, x, y, 0.0f, GetAbsScaleX(), GetAbsScaleY());
     }
 
     if (m_sCaption.empty())

@@ -16,6 +16,12 @@ DWORD AlphaColor(float alpha)
     return (a << 24) | 0x00FFFFFF;
 }
 
+void RenderScaled(hgeSprite* sprite, float x, float y, float angle, float sx, float sy)
+{
+    if (sprite && sx != 0 && sy != 0)
+        sprite->RenderEx(x, y, angle, sx, sy);
+}
+
 CSpriteEntity::CSpriteEntity() : m_pSprite(nullptr)
 {
     m_bUpdates = 0;
@@ -42,13 +48,8 @@ void CSpriteEntity::Render()
 {
     if (!m_pSprite)
         return;
-    float sx = GetAbsScaleX(), sy = GetAbsScaleY();
-    // A vertical scale of 0 would mean "same as horizontal" to RenderEx: a
-    // flattened sprite shows nothing.
-    if (sx == 0 || sy == 0)
-        return;
     m_pSprite->SetColor(AlphaColor(GetAbsAlpha()), -1);
-    m_pSprite->RenderEx(GetAbsX(), GetAbsY(), GetAbsAngle(), sx, sy);
+    RenderScaled(m_pSprite, GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
 }
 
 }  // namespace CORVFramework

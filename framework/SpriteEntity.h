@@ -13,6 +13,12 @@ namespace CORVFramework {
 // Alpha byte of an absolute alpha: alpha x 255, truncated (clamped to 0..255).
 DWORD AlphaColor(float alpha);
 
+// The one way every drawable draws a sprite (or an animation's frame) turned
+// and scaled about its hot spot: nothing at all when either scale is 0. The
+// engine layer reads a vertical scale of 0 as "same as horizontal", but a
+// drawable flattened to nothing shows nothing.
+void RenderScaled(hgeSprite* sprite, float x, float y, float angle, float sx, float sy);
+
 class CSpriteEntity : public CEntity {
 public:
     CSpriteEntity();

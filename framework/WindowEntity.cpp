@@ -3,6 +3,7 @@
 #include "framework/Engine.h"
 #include "platform/hgeResourceManager.h"
 #include "platform/hgeSprite.h"
+#include "framework/SpriteEntity.h"
 
 namespace CORVFramework {
 
@@ -46,7 +47,7 @@ void CWindowEntity::Render()
     if (!sprite)
         return;
     sprite->SetColor(AlphaColor(GetAbsAlpha()));
-    sprite->RenderEx(GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
+    RenderScaled(sprite, GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
 }
 
 }  // namespace CORVFramework

@@ -16,6 +16,7 @@
 #include "platform/hgeParticleSystem.h"
 #include "platform/hgeResourceManager.h"
 #include "platform/hgeSprite.h"
+#include "framework/SpriteEntity.h"
 
 namespace CORVFramework {
 
@@ -243,7 +244,7 @@ void CArtefactEntity::Render() {
     hgeSprite* spr = m_pEngine->m_pResourceManager->GetSprite(m_sSprite.c_str());
     if (!spr) return;
     spr->SetColor(ARGB((int)(GetAbsAlpha() * 255.0f), 255, 255, 255), -1);
-    spr->RenderEx(GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
+    RenderScaled(spr, GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
 }
 
 }  // namespace CORVFramework

@@ -70,20 +70,16 @@ void CCellEntity::Render()
 {
     float x = GetAbsX(), y = GetAbsY(), angle = GetAbsAngle();
     float sx = GetAbsScaleX(), sy = GetAbsScaleY(), a = GetAbsAlpha();
-    // A vertical scale of 0 would mean "the horizontal one" to RenderEx.
-    bool flat = sx == 0 || sy == 0;
     if (hgeSprite* cell = ResourceSprite(m_pEngine, "Cell")) {
-        if (!flat) {
-            cell->SetColor(board::WhiteAlpha(255.0f, a));
-            cell->RenderEx(x, y, angle, sx, sy);
-        }
+        cell->SetColor(board::WhiteAlpha(255.0f, a));
+        RenderScaled(cell, x, y, angle, sx, sy);
     }
     if (m_bMouseOver && m_pHighlight) {
         float h = m_fSize / 2;
         m_pHighlight->SetColor(board::WhiteAlpha(20.0f, a));
         m_pHighlight->RenderStretch(x - h, y - h, x + h, y + h);
     }
-    if (m_nPathPiece != PATH_NONE && !flat) {
+    if (m_nPathPiece != PATH_NONE) {
         const SPathPiece* piece = nullptr;
         for (const SPathPiece& p : kPathPieces)
             if (p.piece == m_nPathPiece)
@@ -94,7 +90,7 @@ void CCellEntity::Render()
                 if (hgeSprite* s = ResourceSprite(m_pEngine, name))
                     s->SetColor(colour);
             if (hgeSprite* s = ResourceSprite(m_pEngine, piece->sprite))
-                s->RenderEx(x, y, angle + piece->angle, sx, sy);
+                RenderScaled(s, x, y, angle + piece->angle, sx, sy);
         }
     }
 }

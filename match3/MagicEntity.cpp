@@ -184,11 +184,8 @@ void CMagicEntity::Render()
         if (m_pEngine)
             m_pEngine->DrawRectOutline(x - 24, y - 24, 16, 16, 1, white);
         if (hgeSprite* unit = ResourceSprite(m_pEngine, m_sUnitTexture)) {
-            const float sx = 0.3f * GetAbsScaleX(), sy = 0.3f * GetAbsScaleY();
-            if (sx != 0 && sy != 0) {
-                unit->SetColor(white);
-                unit->RenderEx(x - 24, y - 24, GetAbsAngle(), sx, sy);
-            }
+            unit->SetColor(white);
+            RenderScaled(unit, x - 24, y - 24, GetAbsAngle(), 0.3f * GetAbsScaleX(), 0.3f * GetAbsScaleY());
         }
     }
 

@@ -11,6 +11,7 @@
 #include "platform/hgeParticleSystem.h"
 #include "platform/hgeResourceManager.h"
 #include "platform/hgeSprite.h"
+#include "framework/SpriteEntity.h"
 
 namespace CORVFramework {
 
@@ -162,11 +163,9 @@ void CFlame::Render()
     hgeSprite* sprite = m_pEngine->m_pResourceManager->GetSprite("Flame");
     if (!sprite)
         return;
-    const float sx = m_pTrail->GetAbsScaleX(), sy = m_pTrail->GetAbsScaleY();
-    if (sx == 0 || sy == 0)
-        return;
     sprite->SetColor(board::WhiteAlpha(255.0f, GetAbsAlpha()));
-    sprite->RenderEx(m_pTrail->GetAbsX(), m_pTrail->GetAbsY(), m_pTrail->GetAbsAngle(), sx, sy);
+    RenderScaled(sprite, m_pTrail->GetAbsX(), m_pTrail->GetAbsY(), m_pTrail->GetAbsAngle(), m_pTrail->GetAbsScaleX(),
+                 m_pTrail->GetAbsScaleY());
 }
 
 // ---------------------------------------------------------------------------

@@ -36,11 +36,10 @@ void CStoneEntity::Render()
     if (!m_pEngine || !m_pEngine->m_pResourceManager)
         return;
     hgeSprite* s = m_pEngine->m_pResourceManager->GetSprite(m_sTexture.c_str());
-    float sx = GetAbsScaleX(), sy = GetAbsScaleY();
-    if (!s || sx == 0 || sy == 0)
+    if (!s)
         return;
     s->SetColor(board::WhiteAlpha(255.0f, GetAbsAlpha()));
-    s->RenderEx(GetAbsX(), GetAbsY(), GetAbsAngle(), sx, sy);
+    RenderScaled(s, GetAbsX(), GetAbsY(), GetAbsAngle(), GetAbsScaleX(), GetAbsScaleY());
 }
 
 void CStoneEntity::StartAppear(float delay)

@@ -8,6 +8,7 @@
 #include "match3/TheGameScreen.h"
 #include "platform/hgeResourceManager.h"
 #include "platform/hgeSprite.h"
+#include "framework/SpriteEntity.h"
 
 namespace CORVFramework {
 
@@ -64,7 +65,7 @@ void CTimeIcon::Render() {
 
     if (hgeSprite* clock = rm->GetSprite("Clock")) {
         clock->SetColor(ARGB(255, 255, 255, 255), -1);
-        clock->RenderEx(x, y, angle, m_fScaleX, m_fScaleY);
+        RenderScaled(clock, x, y, angle, m_fScaleX, m_fScaleY);
     }
     if (m_fFill == 0.0f) return;
     hgeSprite* scale = rm->GetSprite("ClockScale");
@@ -76,7 +77,7 @@ void CTimeIcon::Render() {
     scale->SetColor(ARGB(alpha, 255, gb, gb), -1);
     HGE* hge = m_pEngine->m_pHGE;
     hge->Gfx_SetClipping((int)(x + 24.0f - 63.0f), (int)(y + 1.0f - 16.0f), (int)m_fFill, 32);
-    scale->RenderEx(x + 24.0f, y + 1.0f, angle, m_fScaleX, m_fScaleY);
+    RenderScaled(scale, x + 24.0f, y + 1.0f, angle, m_fScaleX, m_fScaleY);
     hge->Gfx_SetClipping(0, 0, 0, 0);
 }
 

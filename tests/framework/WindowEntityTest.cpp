@@ -83,3 +83,33 @@ TEST_F(WindowEntityTest, DrawsItsSpriteWhenTheScriptHasIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A vertical scale of 0 flattens a drawable to nothing, whatever its kind.
+TEST_F(WindowEntityTest, FlattenedWindowsAndButtonsShowNothing)
+{
+    CWindowEntity* window = Add(new CWindowEntity);
+    window->SetPos(200, 300);
+    window->SetSprite("Window04");
+    CButtonEntity* button = Add(new CButtonEntity("", nullptr));
+    button->SetSprites("Button", 0, 0, 100, 40);
+    button->SetPos(600, 300);
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; y += 4)
+            for (int x = x0; x <= x1; x += 4)
+                n += (Pixel(x, y) & 0x00FFFFFF) != 0;
+        return n;
+    };
+    Frames();
+    ASSERT_GT(lit(180, 280, 220, 320), 0) << "the window is drawn at scale 1";
+    ASSERT_GT(lit(580, 290, 620, 310), 0) << "the button is drawn at scale 1";
+    window->m_fScaleY = 0;
+    button->m_fScaleY = 0;
+    Frames();
+    EXPECT_EQ(lit(0, 0, 399, 599), 0);
+    EXPECT_EQ(lit(400, 0, 799, 599), 0);
+}
+
+}  // namespace
