@@ -106,8 +106,11 @@ TEST_F(ParticleTest, DamagedPresetsAndMissingSpritesGiveInertSystems)
     hgeParticleSystemInfo good = Info(&spr);
     ASSERT_TRUE(hgeParticleSystem::SaveInfo(TempFile("good.psi").c_str(), &good));
     std::vector<unsigned char> bytes = ReadFile("good.psi");
+    ASSERT_GT(bytes.size(), 36u);
     auto damaged = [&](size_t off, uint32_t v) {
         std::vector<unsigned char> b = bytes;
+        if (b.size() < off + 4)  // never (checked above); tells the optimiser the writes fit
+            return b;
         for (int i = 0; i < 4; i++)
             b[off + i] = (unsigned char)(v >> (8 * i));
         return b;
