@@ -37,6 +37,14 @@ protected:
         Click(kMenuX, kExitY);
     }
     bool Gone() const { return play->m_bDead || play->m_bDieAfterFade; }
+    // The high-score table over the dead field waits for the player; it closes with Escape.
+    void CloseScores()
+    {
+        if (Find("ScoresScreen")) {
+            Run(0.6f);
+            Key(HGEK_ESCAPE);
+        }
+    }
 
     CPlayScreen* play = nullptr;
 };
@@ -191,6 +199,7 @@ TEST_F(PlayFlow, GameOverEntersTheScoreOnlyWhenItCountsAndEndsTheRun)
         }
         EXPECT_EQ(player->lives, 3);  // a new run
         EXPECT_EQ(player->score, 0);
+        CloseScores();
         ASSERT_GT(RunUntil([&] { return Gone(); }), 0.0f);
         EXPECT_EQ(player->fieldKind, 0);
         EXPECT_EQ(player->field, nullptr);
@@ -292,6 +301,7 @@ TEST_F(PlayFlow, ExitDuringTheGameOverWaitEndsTheGameOver)
     LeaveThroughMenu();
     EXPECT_EQ(play->m_nPending, PENDING_GAME_OVER);
     EXPECT_EQ(player->lives, 3);
+    CloseScores();
     ASSERT_GT(RunUntil([&] { return Gone(); }), 0.0f);
     EXPECT_EQ(player->fieldKind, 0) << "no dead field to continue";
     EXPECT_EQ(data->m_Scores[3]->score, 450);
