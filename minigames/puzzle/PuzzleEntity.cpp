@@ -62,6 +62,7 @@ void CPuzzleEntity::SetTurns(int turns) {
 
 void CPuzzleEntity::Show() {
     m_bHidden = 0;
+    if (m_pIntro) return;  // already on its way
     const float x = float(m_nCol * kTileSize), y = float(m_nRow * kTileSize);
     const float delay = float(m_nCol * m_nRow) * 0.015f;
     CAnimationEffector* a = new CAnimationEffector;
@@ -88,7 +89,7 @@ void CPuzzleEntity::Show() {
 void CPuzzleEntity::Update(float dt) {
     CGUIEntity::Update(dt);
     // A finished animation pauses itself at its end.
-    if (m_pIntro && m_pIntro->IsPausedRecursive()) {
+    if (m_pIntro && m_pIntro->m_bPaused) {
         m_pIntro->Kill();
         m_pIntro = nullptr;
         if (m_pListener) m_pListener->OnTileArrived();

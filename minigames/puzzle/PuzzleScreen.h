@@ -13,6 +13,9 @@ public:
     explicit CPuzzleScreen(CTheGameListener* listener) : CTheGameScreen("PuzzleScreen", listener) {}
 
     void Render() override {}
+    // Only the screen runs on: its MENU button stays paused, as the level reader
+    // left it (a hidden button would still answer its hot key).
+    void Resume() override { m_bPaused = 0; }
     // Makes the "PuzzleField", a child at layer 3, kept as the screen's field.
     void CreateField() override;
 

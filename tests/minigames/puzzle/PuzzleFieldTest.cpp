@@ -283,6 +283,15 @@ TEST_F(PuzzleEnv, HintsOpenOneAfterTheOtherOverThePuzzle) {
     CPuzzleField* f = MakePuzzle("<help><name>rotate_puzzle</name><name>other</name><name>start_puzzle</name></help>");
     WaitReady(f);
     EXPECT_TRUE(Hints(host).empty());  // from the second ready frame on
+    auto pressOk = [&](CHintScreen* hint) {
+        CButtonEntity* ok = hint->m_pOkButton;
+        hgeTest::PushMouseMove(ok->GetAbsX(), ok->GetAbsY());
+        eng->Step(1);
+        hgeTest::PushMouseButton(HGEK_LBUTTON, true);
+        eng->Step(1);
+        hgeTest::PushMouseButton(HGEK_LBUTTON, false);
+        eng->Step(3);
+    };
     eng->Step(3);
     std::vector<CHintScreen*> hints = Hints(host);
     ASSERT_EQ(hints.size(), 1u);
@@ -291,16 +300,17 @@ TEST_F(PuzzleEnv, HintsOpenOneAfterTheOtherOverThePuzzle) {
     EXPECT_TRUE(host->puzzle->m_bPaused);  // the puzzle stands still under it
     eng->Step(60);
     ASSERT_EQ(Hints(host).size(), 1u);
-    CButtonEntity* ok = hints[0]->m_pOkButton;
-    hgeTest::PushMouseMove(ok->GetAbsX(), ok->GetAbsY());
-    eng->Step(1);
-    hgeTest::PushMouseButton(HGEK_LBUTTON, true);
-    eng->Step(1);
-    hgeTest::PushMouseButton(HGEK_LBUTTON, false);
-    eng->Step(3);
+    pressOk(hints[0]);
     hints = Hints(host);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0]->m_TextKeys, std::vector<std::string>{"HELP_PUZZLE_ROTATE"});
+    eng->Step(60);
+    pressOk(hints[0]);
+    eng->Step(60);
+    EXPECT_TRUE(Hints(host).empty());
+    // Back from the hints, the puzzle runs on but its own MENU button stays out of play.
+    EXPECT_FALSE(host->puzzle->m_bPaused);
+    EXPECT_TRUE(host->puzzle->m_pMenuButton->m_bPaused);
 }
 
 TEST_F(PuzzleEnv, ALevelWithoutHelpNamesShowsNoHint) {
