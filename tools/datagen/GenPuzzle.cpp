@@ -503,20 +503,31 @@ void Jellies(Surface& s, Rand& rnd)
 void Octopus(cairo_t* cr, double x, double y, double size)
 {
     const Rgba skin = Hex(0xD8503A);
-    // arms, curling outward
+    // arms spreading over the rock, each curling at its tip
     for (int i = 0; i < 8; ++i) {
-        double a = M_PI * (0.05 + i * 0.128);
-        double dir = i < 4 ? -1 : 1;
-        double ex = x + std::cos(a) * size * 1.5 * dir * (i < 4 ? -1 : 1), ey = y + size * 0.6 + std::sin(a) * size * 0.6;
-        cairo_move_to(cr, x + (i - 3.5) * size * 0.1, y + size * 0.3);
-        cairo_curve_to(cr, x + (i - 3.5) * size * 0.25, y + size * 0.9, ex, ey + size * 0.3, ex + dir * size * 0.15, ey - size * 0.1);
+        const double k = i - 3.5, dir = k < 0 ? -1 : 1;
+        const double bx = x + k * size * 0.1, by = y + size * 0.35;
+        const double ex = x + k * size * 0.4, ey = y + size * (1.35 - 0.1 * std::fabs(k));
+        cairo_move_to(cr, bx, by);
+        cairo_curve_to(cr, bx, by + size * 0.4, ex - dir * size * 0.3, ey + size * 0.2, ex, ey);
+        cairo_arc_negative(cr, ex + dir * size * 0.02, ey - size * 0.1, size * 0.1, dir > 0 ? M_PI / 2 : M_PI / 2,
+                           dir > 0 ? -M_PI / 2 : M_PI * 1.5);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         SetColor(cr, Darken(skin, 0.45));
-        cairo_set_line_width(cr, size * 0.2);
+        cairo_set_line_width(cr, size * (0.2 - 0.01 * std::fabs(k)));
         cairo_stroke_preserve(cr);
         SetColor(cr, skin);
-        cairo_set_line_width(cr, size * 0.15);
+        cairo_set_line_width(cr, size * (0.14 - 0.01 * std::fabs(k)));
         cairo_stroke(cr);
+        // suckers along the arm
+        for (int j = 1; j < 4; ++j) {
+            const double t = j / 4.0, u = 1 - t;
+            const double sx = u * u * u * bx + 3 * u * u * t * bx + 3 * u * t * t * (ex - dir * size * 0.3) + t * t * t * ex;
+            const double sy = u * u * u * by + 3 * u * u * t * (by + size * 0.4) + 3 * u * t * t * (ey + size * 0.2) + t * t * t * ey;
+            cairo_arc(cr, sx, sy, size * 0.025, 0, 2 * M_PI);
+            SetColor(cr, Lighten(skin, 0.45));
+            cairo_fill(cr);
+        }
     }
     // head
     Ellipse(cr, x, y - size * 0.1, size * 0.6, size * 0.7);
