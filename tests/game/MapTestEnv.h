@@ -12,6 +12,7 @@
 #include "framework/EntityManager.h"
 #include "gamedata/GameData.h"
 #include "platform/Audio.h"
+#include "platform/TestControl.h"
 #include "support/AudioTestFiles.h"
 #include "support/TestEngine.h"
 
@@ -97,6 +98,25 @@ protected:
             t->Effect()->stop();
         }
         return out;
+    }
+
+    // Input for the next frame, through SDL's event queue.
+    void Move(float x, float y) { hgeTest::PushMouseMove(x, y); }
+    void Left(bool down) { hgeTest::PushMouseButton(HGEK_LBUTTON, down); }
+    void Key(int key)
+    {
+        hgeTest::PushKey(key, true);
+        hgeTest::PushKey(key, false);
+    }
+    // A click: down in one frame, up in the next.
+    void Click(float x, float y)
+    {
+        Move(x, y);
+        eng->Step(1);
+        Left(true);
+        eng->Step(1);
+        Left(false);
+        eng->Step(1);
     }
 
     // Update passes of the entity manager only (no drawing).

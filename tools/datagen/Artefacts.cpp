@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ArtefactArt.h"
 #include "Draw.h"
 #include "Gen.h"
 
@@ -819,6 +820,8 @@ uint32_t* Pixels(cairo_surface_t* s, int& stride) {
     return (uint32_t*)cairo_image_surface_get_data(s);
 }
 
+uint32_t TreasureSeed(int n) { return 0xA57E0000u + (uint32_t)n * 7919u; }
+
 bool DrawTreasure(const GenContext& ctx, const Treasure& t, uint32_t seed) {
     Surface pic(kPic, kPic);
     Plaque(pic.cr(), t.plaque, seed);
@@ -891,7 +894,7 @@ bool Artefacts(const GenContext& ctx) {
     int n = 0;
     for (const Treasure& t : kTreasures) {
         ++n;
-        uint32_t seed = 0xA57E0000u + (uint32_t)n * 7919u;
+        uint32_t seed = TreasureSeed(n);
         if (!DrawTreasure(ctx, t, seed)) return false;
         std::snprintf(line, sizeof line,
                       "\nTexture %s { filename=data\\Art\\Artefact\\%s.png resgroup=%d }\n"
@@ -920,3 +923,19 @@ bool Artefacts(const GenContext& ctx) {
 REGISTER_GEN("artefacts", Artefacts);
 
 }  // namespace
+
+int ArtefactCount()
+{
+    return (int)(sizeof kTreasures / sizeof kTreasures[0]);
+}
+
+bool PaintArtefact(int n, Surface& pic)
+{
+    if (n < 1 || n > ArtefactCount() || pic.width() < kPic || pic.height() < kPic) return false;
+    const Treasure& t = kTreasures[n - 1];
+    Plaque(pic.cr(), t.plaque, TreasureSeed(n));
+    cairo_save(pic.cr());
+    t.paint(pic.cr());
+    cairo_restore(pic.cr());
+    return true;
+}
