@@ -254,6 +254,9 @@ void CPlayScreen::StoreField()
     if (!player)
         return;
     player->DropField();
+    // A field that ended the game is never kept: it would come back dead.
+    if (m_bGameOver)
+        return;
     CFieldScreen* field = GetMainField();
     if (!field || !m_pBackground)
         return;
@@ -482,8 +485,10 @@ void CPlayScreen::FinishGameOver()
     CGameData* data = GetGameData();
     m_nPending = PENDING_GAME_OVER;
     SPlayerRecord* player = data->m_pCurrentPlayer;
-    if (player)
+    if (player) {
+        player->DropField();  // at once: the game may be quit before the field has closed
         player->score = data->m_Progress.score;
+    }
     const int score = player ? player->score : 0;
     if (!data->m_Scores.empty() && score >= data->m_Scores.front()->score) {
         const int place = data->InsertScore();

@@ -189,10 +189,13 @@ TEST_F(PlayFlow, GameOverEntersTheScoreOnlyWhenItCountsAndEndsTheRun)
         ASSERT_GT(RunUntil([&] { return play->m_bGameOver; }), 0.0f);
         EXPECT_EQ(LastTitle(play), "Game over");
         EXPECT_EQ(play->m_nPending, PENDING_NONE);
-        EXPECT_EQ(player->fieldKind, FIELD_CLICK);  // stored, then dropped when it closes
+        EXPECT_EQ(player->fieldKind, FIELD_CLICK);  // stored at the level's end
 
         const float end = RunUntil([&] { return play->m_nPending == PENDING_GAME_OVER; });
         EXPECT_NEAR(end, 3.0f, 2 * kStep);
+        EXPECT_EQ(player->fieldKind, 0) << "dropped before the field has closed";
+        play->StoreField();  // quitting now, as the application does
+        EXPECT_EQ(player->fieldKind, 0);
         EXPECT_EQ(Opened("ScoresScreen"), c.enters);
         if (c.enters) {
             EXPECT_EQ(data->m_Scores[7 - c.place]->score, c.score);
@@ -207,6 +210,25 @@ TEST_F(PlayFlow, GameOverEntersTheScoreOnlyWhenItCountsAndEndsTheRun)
         EXPECT_FALSE(FileExists("users.dat"));
         EXPECT_FALSE(FileExists("scores.dat"));
     }
+}
+
+// Without a current player the score is 0, which the table of empty entries
+// would take: nothing enters and nothing is highlighted.
+TEST_F(PlayFlow, GameOverWithoutAPlayerStillEnds)
+{
+    AddLevel("Reef 1", ClickLevel(true, 1));
+    for (SScoreRecord* s : data->m_Scores)
+        s->score = 0;
+    data->m_pCurrentPlayer = nullptr;
+    play = Open();
+    EXPECT_EQ(data->m_Progress.lives, 0);
+    StartPlaying();
+    ASSERT_GT(RunUntil([&] { return play->m_bGameOver; }), 0.0f);
+    ASSERT_GT(RunUntil([&] { return play->m_nPending == PENDING_GAME_OVER; }), 0.0f);
+    EXPECT_FALSE(Opened("ScoresScreen"));
+    ASSERT_GT(RunUntil([&] { return Gone(); }), 0.0f);
+    EXPECT_TRUE(Opened("MenuScreen"));
+    EXPECT_EQ(player->fieldKind, 0);
 }
 
 TEST_F(PlayFlow, LeavingThroughTheMenuStoresTheFieldAndOpensTheMainMenu)
