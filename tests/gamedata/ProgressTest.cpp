@@ -202,3 +202,36 @@ TEST(Progress, CurrentLevelName) {
     EXPECT_EQ(loc->FindLevel(1)->name, "Kelp Gate");
     EXPECT_EQ(loc->FindLevel(3), nullptr);
 }
+
+class ProgressFile : public gdtest::GameDataFileTest {};
+
+TEST_F(ProgressFile, SaveProgressCopiesEveryRunningValueIntoThePlayer) {
+    SPlayerRecord* p = AddCurrent(data, "Ana");
+    // A different value in every field, so that two swapped fields show.
+    int v = 100;
+    data.m_Progress.lives = ++v;
+    data.m_Progress.puzzlePieces = ++v;
+    data.m_Progress.score = ++v;
+    data.m_Progress.partsPlaced = ++v;
+    for (int& slot : data.m_Progress.puzzles) slot = ++v;
+    for (int& kind : data.m_Progress.fish) kind = ++v;
+    ASSERT_TRUE(data.SaveProgress());
+    EXPECT_EQ(p->lives, 101);
+    EXPECT_EQ(p->puzzlePieces, 102);
+    EXPECT_EQ(p->score, 103);
+    EXPECT_EQ(p->partsPlaced, 104);
+    for (int i = 0; i < PUZZLE_SLOTS; ++i) EXPECT_EQ(p->puzzles[i], 105 + i) << "puzzle slot " << i;
+    for (int i = 0; i < FISH_KINDS; ++i) EXPECT_EQ(p->fish[i], 113 + i) << "creature kind " << i;
+
+    // And they are what the player file now holds.
+    CGameData again;
+    again.m_sUsersPath = data.m_sUsersPath;
+    ASSERT_TRUE(again.LoadUsers());
+    ASSERT_EQ(again.m_Players.size(), 1u);
+    const SPlayerRecord* back = again.m_Players[0];
+    EXPECT_EQ(back->lives, 101);
+    EXPECT_EQ(back->puzzlePieces, 102);
+    EXPECT_EQ(back->score, 103);
+    EXPECT_EQ(back->partsPlaced, 104);
+    for (int i = 0; i < PUZZLE_SLOTS; ++i) EXPECT_EQ(back->puzzles[i], 105 + i);
+}
