@@ -19,6 +19,7 @@
 #include "match3/Match3Parser.h"
 #include "match3/TheGameScreen.h"
 #include "framework/XMLParser.h"
+#include "FuzzFolder.h"
 
 using namespace CORVFramework;
 
@@ -66,11 +67,9 @@ void SetUp()
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char dir[] = "/tmp/corv-fuzz-level-XXXXXX";
-    if (!mkdtemp(dir))
-        std::abort();
+    const std::string dir = fuzzfolder::Make("level");
     SetGameRoot(dir);
-    g_File = std::string(dir) + "/level.xml";
+    g_File = dir + "/level.xml";
     g_Fuzz = new FuzzEngine;
     if (!g_Fuzz->Init())
         std::abort();

@@ -28,10 +28,25 @@ set(dict)
 if(DICT AND EXISTS ${SRC}/${DICT})
   set(dict -dict=${SRC}/${DICT})
 endif()
-execute_process(COMMAND ${BUILD}/${TARGET} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+# The run's temporary folder is its own, so that what it leaves behind shows;
+# a target that writes to /tmp whatever TMPDIR says shows there.
+set(tmp ${BUILD}/tmp-${TARGET})
+file(REMOVE_RECURSE ${tmp})
+file(MAKE_DIRECTORY ${tmp})
+file(GLOB before LIST_DIRECTORIES true /tmp/corv-fuzz-*)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${tmp}
+                        ${BUILD}/${TARGET} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
                         ${dict} -print_final_stats=1 -artifact_prefix=${BUILD}/${TARGET}- ${work} ${seeds}
                 WORKING_DIRECTORY ${BUILD}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TARGET} found a failure (see ${BUILD}/${TARGET}-crash-*)")
+endif()
+file(GLOB left LIST_DIRECTORIES true ${tmp}/* /tmp/corv-fuzz-*)
+if(before)
+  list(REMOVE_ITEM left ${before})
+endif()
+file(REMOVE_RECURSE ${tmp})
+if(left)
+  message(FATAL_ERROR "${TARGET} left files in the temporary folder: ${left}")
 endif()

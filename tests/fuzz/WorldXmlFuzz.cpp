@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "platform/GamePath.h"
 #include "SaveFileFuzz.h"
+#include "FuzzFolder.h"
 
 using namespace CORVFramework;
 
@@ -18,10 +19,9 @@ std::string g_File;
 
 void SetUpWorld() {
     savefuzz::SetUpOnce();
-    char dir[] = "/tmp/corv-fuzz-world-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
+    const std::string dir = fuzzfolder::Make("world");
     SetGameRoot(dir);
-    g_File = std::string(dir) + "/input.xml";
+    g_File = dir + "/input.xml";
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/GamePath.h"
 #include "platform/HGE.h"
 #include "framework/XMLParser.h"
+#include "FuzzFolder.h"
 
 namespace {
 
@@ -85,11 +86,9 @@ std::string g_File;
 
 void SetUpOnce()
 {
-    char dir[] = "/tmp/corv-fuzz-XXXXXX";
-    if (!mkdtemp(dir))
-        std::abort();
+    const std::string dir = fuzzfolder::Make("xml");
     SetGameRoot(dir);
-    g_File = std::string(dir) + "/input.xml";
+    g_File = dir + "/input.xml";
     // One engine interface for the whole run (the loader logs through it; no log file is set).
     hgeCreate(HGE_VERSION);
 }
