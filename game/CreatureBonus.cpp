@@ -4,6 +4,9 @@
 #include "framework/EntityManager.h"
 #include "game/Creatures.h"
 #include "game/NewFishScreen.h"
+#include "game/PlayBGScreen.h"
+#include "game/PlayScreen.h"
+#include "gamedata/GameData.h"
 #include "match3/ArtefactEntity.h"
 
 namespace CORVFramework {
@@ -12,8 +15,11 @@ namespace {
 
 const char* const PLAY_BACKGROUND = "PlayBGScreen";
 
-// The live play background, among the running entities and those just added.
+// The running play screen's background; else a live one found by its name
+// among the running entities and those just added.
 CEntity* FindPlayBackground(CEntityManager* em) {
+    CPlayScreen* play = GetGameData()->m_pPlayScreen;
+    if (play && play->m_pBackground && !play->m_pBackground->m_bDead) return play->m_pBackground;
     for (const std::vector<CEntity*>* list : {&em->m_Entities, &em->m_Pending})
         for (CEntity* e : *list)
             if (!e->m_bDead && e->m_sName == PLAY_BACKGROUND) return e;

@@ -9,6 +9,7 @@
 #include "framework/EntityManager.h"
 #include "framework/SpriteEntity.h"
 #include "framework/StringManager.h"
+#include "game/CreatureBonus.h"
 #include "game/LevelParser.h"
 #include "game/PauseScreen.h"
 #include "game/PlayBGScreen.h"
@@ -72,6 +73,7 @@ CPlayScreen::CPlayScreen(const std::string& name)
     CGameData* data = GetGameData();
     CEntityManager* em = m_pEngine->m_pEntityManager;
     data->m_pPlayScreen = this;
+    InstallCreatureBonus();  // a creature found in play is announced and joins the background
 
     m_pBackground = new CPlayBGScreen("PlayBGScreen", "");
     data->SpawnPlayerFish(m_pBackground);

@@ -13,6 +13,7 @@
 #include "game/Creatures.h"
 #include "game/MermaidScreen.h"
 #include "game/NewFishScreen.h"
+#include "game/PlayBGScreen.h"
 #include "match3/ArtefactEntity.h"
 #include "match3/LevelOwner.h"
 #include "match3/Match3Field.h"
@@ -163,9 +164,9 @@ const char* kFishLevel =
 TEST_F(NewFishTest, CreatureFreedOnABoardOpensTheWindowAndJoinsThePlayBackground) {
     InstallCreatureBonus();
     ASSERT_EQ(g_pfnCreatureFound, &OnCreatureFound);
-    // Stand-ins for the play screen and its background, found by the background's name.
+    // A stand-in for the play screen; the play background as the play screen makes it.
     CEntity* play = Add(new CEntity());
-    CScreenEntity* background = Add(new CScreenEntity("PlayBGScreen"));
+    CPlayBGScreen* background = Add(new CPlayBGScreen("PlayBGScreen", ""));
     Owner owner(play);
     std::ofstream(eng->TempFsPath("level.xml"), std::ios::binary) << kFishLevel;
     RootReader reader(&owner);
