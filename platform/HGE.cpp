@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <thread>
 #include "platform/GamePath.h"
@@ -408,30 +409,94 @@ bool IsSoftwareGL(SDL_Renderer* r)
            std::strstr(name, "Software Rasterizer") || std::strstr(name, "SWR");
 }
 
+// Our software back end takes over where SDL finds no GPU renderer.
+const bool kOursWithoutGpu = false;
+
+// SDL's render driver of this name, -1 when SDL has none.
+int SdlDriverIndex(const std::string& name)
+{
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name)
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
+bool HGEImpl::CreateSoft(std::string& why)
+{
+    soft = std::make_unique<CSoftRender>(window, screenWidth, screenHeight, rendererName == "ours-texture");
+    if (soft->Start(why))
+        return true;
+    soft.reset();
+    return false;
+}
+
+// The back end: the one the test controls name, else the one CORV_RENDERER names
+// ("ours", or an SDL render driver: "software", "opengl", ...), else SDL's own
+// SDL_RENDER_DRIVER, else a GPU renderer when SDL finds one and ours without.
 bool HGEImpl::CreateWindowAndRenderer()
 {
     Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth,
-                              screenHeight, flags);
-    if (!window) {
+    auto makeWindow = [&] {
+        if (window)
+            SDL_DestroyWindow(window);
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth,
+                                  screenHeight, flags);
+        return window != nullptr;
+    };
+    if (!makeWindow()) {
         error = std::string("Can't create window: ") + SDL_GetError();
         return false;
     }
     // We never call the graphics API below SDL ourselves, so SDL may batch freely.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    renderer = SDL_CreateRenderer(window, -1, driverChosen ? 0 : SDL_RENDERER_ACCELERATED);
-    if (renderer && !driverChosen && IsSoftwareGL(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth,
-                                  screenHeight, flags);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    std::string choice = rendererChoice;
+    if (choice.empty())
+        if (const char* env = std::getenv("CORV_RENDERER"))
+            choice = env;
+    for (char& c : choice)
+        c = char(std::tolower((unsigned char)c));
+    std::string why;
+    rendererName = choice;
+    if (choice == "ours" || choice == "ours-texture") {
+        if (!CreateSoft(why)) {
+            Log(("Our renderer can't start (" + why + "); choosing another").c_str());
+            if (!makeWindow())
+                return false;
+        }
+    } else if (!choice.empty()) {
+        int index = SdlDriverIndex(choice);
+        renderer = index >= 0 ? SDL_CreateRenderer(window, index, 0) : nullptr;
+        if (!renderer) {
+            Log(("Renderer " + choice + " is not available; choosing another").c_str());
+            if (!makeWindow())
+                return false;
+        }
     }
-    if (!renderer && window)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer && !soft) {
+        rendererName.clear();
+        bool sdlChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        renderer = SDL_CreateRenderer(window, -1, sdlChosen ? 0 : SDL_RENDERER_ACCELERATED);
+        if (renderer && !sdlChosen && IsSoftwareGL(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+        if (!renderer) {
+            if (!makeWindow()) {
+                error = std::string("Can't create window: ") + SDL_GetError();
+                return false;
+            }
+            if (!kOursWithoutGpu || !CreateSoft(why))
+                renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (soft) {
+        rendererName = soft->Name();
+        return true;
+    }
     if (!renderer) {
         error = std::string("Can't create renderer: ") + SDL_GetError();
         return false;
@@ -444,10 +509,46 @@ bool HGEImpl::CreateWindowAndRenderer()
     return true;
 }
 
+bool HGEImpl::SwitchRenderer(const std::string& name)
+{
+    rendererChoice = name;
+    if (!initiated)
+        return true;
+    DestroyWindow();
+    if (!CreateWindowAndRenderer()) {
+        Log(("Can't switch the renderer: " + error).c_str());
+        return false;
+    }
+    ApplyIcon();
+    ApplyCursor();
+    return true;
+}
+
+void HGEImpl::WindowToLogical(float wx, float wy, float& lx, float& ly) const
+{
+    lx = wx;
+    ly = wy;
+    if (soft)
+        soft->WindowToLogical(wx, wy, lx, ly);
+    else if (renderer)
+        SDL_RenderWindowToLogical(renderer, int(wx), int(wy), &lx, &ly);
+}
+
+void HGEImpl::LogicalToWindow(float lx, float ly, int& wx, int& wy) const
+{
+    wx = int(lx);
+    wy = int(ly);
+    if (soft)
+        soft->LogicalToWindow(lx, ly, wx, wy);
+    else if (renderer)
+        SDL_RenderLogicalToWindow(renderer, lx, ly, &wx, &wy);
+}
+
 void HGEImpl::DestroyWindow()
 {
     DiscardBatch();
     DropGpuTextures();
+    soft.reset();
     frame.clear();
     frameW = frameH = 0;
     if (renderer)
@@ -559,7 +660,7 @@ bool HGE::System_Initiate()
         int mx = 0, my = 0;
         float lx = 0, ly = 0;
         SDL_GetMouseState(&mx, &my);
-        SDL_RenderWindowToLogical(s.renderer, mx, my, &lx, &ly);
+        s.WindowToLogical(float(mx), float(my), lx, ly);
         s.mouseX = std::clamp(lx, 0.0f, float(s.screenWidth - 1));
         s.mouseY = std::clamp(ly, 0.0f, float(s.screenHeight - 1));
     }

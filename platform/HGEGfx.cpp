@@ -1,4 +1,5 @@
-// Scene, clipping, lines and quads over SDL's renderer.
+// Scene, clipping, lines and quads over SDL's renderer, or handed to our own
+// software back end (SoftRender.h) when that is the one in use.
 //
 // Each quad takes SDL's cheapest call that draws it exactly:
 //   - one colour, a rectangle on the screen, a whole-pixel texture region:
@@ -151,6 +152,10 @@ void HGEImpl::DrawQuad(const hgeQuad& q)
 {
     if (clipEmpty)
         return;
+    if (soft) {
+        soft->Quad(q, q.tex ? Tex(q.tex) : nullptr, textureFilter);
+        return;
+    }
     const hgeVertex* v = q.v;
     DWORD col = v[0].col;
     if (col != v[1].col || col != v[2].col || col != v[3].col) {
@@ -285,10 +290,13 @@ void HGEImpl::ApplyClip(int x, int y, int w, int h)
 {
     Flush();
     clipEmpty = false;
-    if (!renderer)
+    if (!HasDrawing())
         return;
     if (w == 0 && h == 0) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        if (soft)
+            soft->SetClip(0, 0, 0, 0);
+        else
+            SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
     long long x1 = std::max<long long>(x, 0), y1 = std::max<long long>(y, 0);
@@ -297,14 +305,25 @@ void HGEImpl::ApplyClip(int x, int y, int w, int h)
     if (w < 0 || h < 0 || x2 <= x1 || y2 <= y1) {
         // SDL would take an empty rectangle as "no clipping"; we draw nothing instead.
         clipEmpty = true;
+        if (soft)
+            soft->SetClipEmpty();
         return;
     }
     SDL_Rect r = {int(x1), int(y1), int(x2 - x1), int(y2 - y1)};
-    SDL_RenderSetClipRect(renderer, &r);
+    if (soft)
+        soft->SetClip(r.x, r.y, r.w, r.h);
+    else
+        SDL_RenderSetClipRect(renderer, &r);
 }
 
 bool HGEImpl::CaptureFrame()
 {
+    if (soft) {
+        soft->Read(frame);
+        frameW = screenWidth;
+        frameH = screenHeight;
+        return true;
+    }
     if (!renderer)
         return false;
     Flush();
@@ -347,9 +366,11 @@ bool HGE::Gfx_BeginScene(HTARGET target)
         System_Log("Gfx_BeginScene: render targets are not supported");
         return false;
     }
-    if (!s.renderer)
+    if (!s.HasDrawing())
         return false;
     s.inScene = true;
+    if (s.soft)
+        s.soft->BeginScene();
     s.ApplyClip(0, 0, 0, 0);
     return true;
 }
@@ -357,18 +378,25 @@ bool HGE::Gfx_BeginScene(HTARGET target)
 void HGE::Gfx_EndScene()
 {
     HGEImpl& s = *m_pImpl;
-    if (!s.renderer)
+    if (!s.HasDrawing())
         return;
     s.Flush();
     if (g_hgeTest.capture)
         s.CaptureFrame();
-    SDL_RenderPresent(s.renderer);
+    if (s.soft)
+        s.soft->Present();
+    else
+        SDL_RenderPresent(s.renderer);
     s.inScene = false;
 }
 
 void HGE::Gfx_Clear(DWORD color)
 {
     HGEImpl& s = *m_pImpl;
+    if (s.soft) {
+        s.soft->Clear(color);
+        return;
+    }
     if (!s.renderer)
         return;
     s.Flush();
@@ -380,8 +408,12 @@ void HGE::Gfx_Clear(DWORD color)
 void HGE::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float /*z*/)
 {
     HGEImpl& s = *m_pImpl;
-    if (!s.renderer || s.clipEmpty)
+    if (!s.HasDrawing() || s.clipEmpty)
         return;
+    if (s.soft) {
+        s.soft->Line(x1, y1, x2, y2, color);
+        return;
+    }
     s.Flush();
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(s.renderer, Uint8(GETR(color)), Uint8(GETG(color)), Uint8(GETB(color)),
@@ -391,14 +423,19 @@ void HGE::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, fl
 
 void HGE::Gfx_RenderTriple(const hgeTriple* triple)
 {
-    if (!triple || !m_pImpl->renderer)
+    HGEImpl& s = *m_pImpl;
+    if (!triple || !s.HasDrawing() || s.clipEmpty)
         return;
+    if (s.soft) {
+        s.soft->Triple(triple->v, triple->tex ? s.Tex(triple->tex) : nullptr, triple->blend, s.textureFilter);
+        return;
+    }
     m_pImpl->DrawGeometry(triple->v, 3, kTripleIdx, 3, triple->tex, triple->blend);
 }
 
 void HGE::Gfx_RenderQuad(const hgeQuad* quad)
 {
-    if (!quad || !m_pImpl->renderer)
+    if (!quad || !m_pImpl->HasDrawing())
         return;
     m_pImpl->DrawQuad(*quad);
 }

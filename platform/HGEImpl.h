@@ -9,6 +9,7 @@
 #include <vector>
 #include "platform/HGE.h"
 #include "platform/EngineLog.h"
+#include "platform/SoftRender.h"
 
 // One texture: the CPU copy is the master (Lock works on it); the SDL texture is
 // made from it whenever a renderer exists and the copy changed.
@@ -25,6 +26,10 @@ struct HGETexture {
     Uint8 modR = 255, modG = 255, modB = 255, modA = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     int scaleMode = -1;
+    // The software back end's premultiplied copy, one padding column and row wider.
+    std::vector<uint32_t> soft;
+    bool softDirty = true;
+    bool softOpaque = false;
 };
 
 // Test-only controls (see TestControl.h).
@@ -73,8 +78,14 @@ public:
     bool sdlInit = false;
     bool initiated = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;          // an SDL renderer, or
+    std::unique_ptr<CSoftRender> soft;         // our software back end
     std::string rendererName;
+    std::string rendererChoice;  // a back end named by the test controls; "" = the usual choice
+    bool HasDrawing() const { return renderer || soft; }
+    // Window positions to logical screen pixels and back: the one place the letterbox is undone.
+    void WindowToLogical(float wx, float wy, float& lx, float& ly) const;
+    void LogicalToWindow(float lx, float ly, int& wx, int& wy) const;
     bool inScene = false;
     bool focused = true;
 
@@ -165,6 +176,8 @@ public:
     void Log(const char* text);
     void OpenLog();
     bool CreateWindowAndRenderer();
+    bool CreateSoft(std::string& why);
+    bool SwitchRenderer(const std::string& name);
     void DestroyWindow();
     void ApplyWindowed();
     void ApplyCursor();

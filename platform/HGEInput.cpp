@@ -203,8 +203,11 @@ void HGEImpl::HandleEvent(const SDL_Event& e)
         keyUpEdge[k] = true;
         keyState[k] = false;
     };
-    // SDL has already mapped the window position to the logical screen; keep it on the screen.
+    // An SDL renderer has already mapped the window position to the logical
+    // screen; ours maps it here. Either way it is kept on the screen.
     auto mouseAt = [this](float x, float y) {
+        if (soft)
+            soft->WindowToLogical(x, y, x, y);
         mouseX = x;
         mouseY = y;
         UpdateMouseOver();
@@ -297,9 +300,9 @@ void HGE::Input_SetMousePos(float x, float y)
     HGEImpl& s = *m_pImpl;
     s.mouseX = x;
     s.mouseY = y;
-    if (s.window && s.renderer) {
+    if (s.window && s.HasDrawing()) {
         int wx, wy;
-        SDL_RenderLogicalToWindow(s.renderer, x, y, &wx, &wy);
+        s.LogicalToWindow(x, y, wx, wy);
         SDL_WarpMouseInWindow(s.window, wx, wy);
     }
 }

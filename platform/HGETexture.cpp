@@ -172,6 +172,7 @@ void HGE::Texture_Unlock(HTEXTURE tex)
     if (t->lockWrite) {
         t->dirty = true;
         t->silhouetteDirty = true;
+        t->softDirty = true;
     }
     t->lockWrite = false;
 }

@@ -22,8 +22,8 @@ void ToWindow(float x, float y, Sint32& wx, Sint32& wy)
 {
     HGEImpl* s = Impl();
     int ix = int(x), iy = int(y);
-    if (s && s->renderer)
-        SDL_RenderLogicalToWindow(s->renderer, x, y, &ix, &iy);
+    if (s)
+        s->LogicalToWindow(x, y, ix, iy);
     wx = ix;
     wy = iy;
 }
@@ -210,6 +210,24 @@ bool SavePNG(const std::string& path)
     return hgeWritePNG(path, px.data(), w, h);
 }
 
+bool UseRenderer(const char* name)
+{
+    HGEImpl* s = Impl();
+    return s && s->SwitchRenderer(name ? name : "");
+}
+
+bool OursInUse()
+{
+    HGEImpl* s = Impl();
+    return s && s->soft;
+}
+
+SDL_Window* Window()
+{
+    HGEImpl* s = Impl();
+    return s ? s->window : nullptr;
+}
+
 SDL_Renderer* Renderer()
 {
     HGEImpl* s = Impl();
@@ -228,22 +246,38 @@ SDL_Texture* TextureOf(HTEXTURE tex)
 DrawStats GetDrawStats()
 {
     HGEImpl* s = Impl();
+    DrawStats st = {};
     if (!s)
-        return DrawStats{0, 0, 0, 0, 0};
-    return DrawStats{s->stats.copies, s->stats.rotatedCopies, s->stats.fills, s->stats.geometryCalls,
-                     s->stats.geometryPrims};
+        return st;
+    st.copies = s->stats.copies;
+    st.rotatedCopies = s->stats.rotatedCopies;
+    st.fills = s->stats.fills;
+    st.geometryCalls = s->stats.geometryCalls;
+    st.geometryPrims = s->stats.geometryPrims;
+    if (s->soft) {
+        const CSoftRender::Stats& o = s->soft->stats;
+        st.spanCopies = o.copies;
+        st.nearest = o.nearest;
+        st.bilinear = o.bilinear;
+        st.softFills = o.fills;
+        st.clearsSkipped = o.clearsSkipped;
+    }
+    return st;
 }
 
 void ResetDrawStats()
 {
-    if (HGEImpl* s = Impl())
+    if (HGEImpl* s = Impl()) {
         s->stats = HGEImpl::Stats();
+        if (s->soft)
+            s->soft->stats = CSoftRender::Stats();
+    }
 }
 
 const char* RendererName()
 {
     HGEImpl* s = Impl();
-    return (s && s->renderer) ? s->rendererName.c_str() : "";
+    return (s && s->HasDrawing()) ? s->rendererName.c_str() : "";
 }
 
 }  // namespace hgeTest

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace hgeTest {
 
@@ -47,7 +48,15 @@ bool ReadPixels(std::vector<DWORD>& pixels, int& width, int& height);
 DWORD PixelAt(const std::vector<DWORD>& pixels, int width, int x, int y);
 bool SavePNG(const std::string& path);  // file-system path (not a game path)
 
+// The window's back end, started again under another name: "ours", "ours-texture"
+// (ours presented through a streaming texture) or an SDL render driver
+// ("software", "opengl", ...); "" = the usual choice. Textures survive the switch.
+bool UseRenderer(const char* name);
+// True while our software back end draws (no SDL renderer).
+bool OursInUse();
+
 // SDL objects behind the layer, for comparisons with plain SDL drawing (null when none).
+SDL_Window* Window();
 SDL_Renderer* Renderer();
 SDL_Texture* TextureOf(HTEXTURE tex);  // uploaded first when needed
 // SDL calls the quad drawing has made since the last reset, by path.
@@ -57,10 +66,16 @@ struct DrawStats {
     long fills;          // SDL_RenderFillRectF
     long geometryCalls;  // SDL_RenderGeometry calls (batches)
     long geometryPrims;  // quads and triangles that went into them
+    // Our back end:
+    long spanCopies;     // spans blended straight from the texture's rows
+    long nearest;        // textured primitives sampled at the nearest texel
+    long bilinear;       // textured primitives filtered
+    long softFills;      // untextured primitives
+    long clearsSkipped;  // clears left out under an opaque full-screen quad
 };
 DrawStats GetDrawStats();
 void ResetDrawStats();
-// Name of the SDL renderer in use ("software", "opengl", ...), "" before System_Initiate.
+// Name of the back end in use ("ours", "software", "opengl", ...), "" before System_Initiate.
 const char* RendererName();
 
 }  // namespace hgeTest

@@ -1,6 +1,7 @@
 // Drawing, checked on read-back pixels: blend modes, the quad paths against
-// SDL's general triangle drawing, clipping, lines, the full-screen mapping.
+// the quad's own two triangles, clipping, lines, the full-screen mapping.
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include "support/EngineTestEnv.h"
 
@@ -108,27 +109,50 @@ TEST_F(GfxTest, ColourAddAddsTheVertexColourToTheTexture)
     hge->Texture_Free(tex);
 }
 
-// Each quad shape must look as SDL's general triangle drawing of the same
-// corners and texture coordinates: this catches wrong angles, centres and flips
-// on the quicker paths.
-TEST_F(GfxTest, QuadPathsMatchTriangleDrawingOfTheSameCorners)
+// What a quad shows at each pixel centre: its triangles (0, 1, 2) and (0, 2, 3),
+// each mapped straight onto the texture, nearest texel; `bg` elsewhere.
+std::vector<DWORD> QuadReference(const hgeQuad& q, const DWORD* tex, int n, DWORD bg)
+{
+    std::vector<DWORD> out(800 * 600, bg);
+    const hgeVertex* v = q.v;
+    const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            for (const auto& t : tris) {
+                const hgeVertex &a = v[t[0]], &b = v[t[1]], &c = v[t[2]];
+                float d = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+                float l1 = ((px - a.x) * (c.y - a.y) - (c.x - a.x) * (py - a.y)) / d;
+                float l2 = ((b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y)) / d;
+                if (l1 < 0 || l2 < 0 || l1 + l2 > 1)
+                    continue;
+                float u = a.tx + l1 * (b.tx - a.tx) + l2 * (c.tx - a.tx);
+                float w = a.ty + l1 * (b.ty - a.ty) + l2 * (c.ty - a.ty);
+                int tx = std::clamp(int(std::floor(u * n)), 0, n - 1), ty = std::clamp(int(std::floor(w * n)), 0, n - 1);
+                out[size_t(y) * 800 + x] = tex[ty * n + tx];
+                break;
+            }
+        }
+    return out;
+}
+
+// Each quad shape must look as its two triangles mapped onto the texture: this
+// catches wrong angles, centres and flips on the quicker paths. SDL places its
+// turned copies on whole pixels, so a few edge pixels may differ.
+TEST_F(GfxTest, QuadPathsMatchTheTrianglesOfTheSameCorners)
 {
     hge->System_SetState(HGE_TEXTUREFILTER, false);
     // Four coloured quarters, so every flip and turn shows.
     const int n = 32;
-    HTEXTURE tex = hge->Texture_Create(n, n);
-    DWORD* p = hge->Texture_Lock(tex, false);
+    std::vector<DWORD> pixels(n * n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            p[y * n + x] = y < n / 2 ? (x < n / 2 ? 0xFFFF0000 : 0xFF00FF00) : (x < n / 2 ? 0xFF0000FF : 0xFFFFFF00);
+            pixels[y * n + x] =
+                y < n / 2 ? (x < n / 2 ? 0xFFFF0000 : 0xFF00FF00) : (x < n / 2 ? 0xFF0000FF : 0xFFFFFF00);
+    HTEXTURE tex = hge->Texture_Create(n, n);
+    DWORD* p = hge->Texture_Lock(tex, false);
+    std::copy(pixels.begin(), pixels.end(), p);
     hge->Texture_Unlock(tex);
-    SDL_Renderer* r = hgeTest::Renderer();
-    SDL_Texture* ref = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
-    p = hge->Texture_Lock(tex);
-    SDL_UpdateTexture(ref, nullptr, p, n * 4);
-    hge->Texture_Unlock(tex);
-    SDL_SetTextureBlendMode(ref, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(ref, SDL_ScaleModeNearest);
 
     struct Case {
         const char* name;
@@ -157,24 +181,18 @@ TEST_F(GfxTest, QuadPathsMatchTriangleDrawingOfTheSameCorners)
         SCOPED_TRACE(c.name);
         hgeQuad q = Quad(c.c, 0xFFFFFFFF, tex, BLEND_DEFAULT, c.u0, c.v0, c.u1, c.v1);
         DrawFrame(0xFF000000, [&] { hge->Gfx_RenderQuad(&q); });
-        std::vector<DWORD> ours = Pixels();
-        DrawFrame(0xFF000000, [&] {
-            SDL_Vertex v[4];
-            for (int i = 0; i < 4; ++i)
-                v[i] = {{q.v[i].x, q.v[i].y}, {255, 255, 255, 255}, {q.v[i].tx, q.v[i].ty}};
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(r, ref, v, 4, idx, 6);
-        });
-        const std::vector<DWORD>& theirs = Pixels();
+        const std::vector<DWORD>& ours = Pixels();
+        std::vector<DWORD> theirs = QuadReference(q, pixels.data(), n, 0xFF000000);
         int differ = 0, covered = 0;
         for (size_t i = 0; i < ours.size(); ++i) {
             covered += theirs[i] != 0xFF000000;
             differ += !ColorNear(ours[i], theirs[i], 40);
         }
         ASSERT_GT(covered, 128 * 96 * 9 / 10);
-        EXPECT_LT(differ, covered / 12) << differ << " of " << covered << " pixels differ";
+        // Ours is exact at pixel centres; SDL's turned copies sit on whole pixels.
+        int allowed = hgeTest::OursInUse() ? covered / 200 : covered / 12;
+        EXPECT_LT(differ, allowed) << differ << " of " << covered << " pixels differ";
     }
-    SDL_DestroyTexture(ref);
     hge->Texture_Free(tex);
 }
 
@@ -182,6 +200,8 @@ TEST_F(GfxTest, QuadPathsMatchTriangleDrawingOfTheSameCorners)
 // renderer, so only quads that need it may take it.
 TEST_F(GfxTest, EachQuadTakesTheCheapestExactCall)
 {
+    if (hgeTest::OursInUse())
+        GTEST_SKIP() << "counts SDL calls";
     HTEXTURE tex = Solid(32, 32, 0xFFFFFFFF);
     auto rect = [&](HTEXTURE t) { return Rect(100, 100, 64, 64, 0xFFFFFFFF, t); };
     const Corner square[4] = {{100, 100}, {164, 100}, {164, 164}, {100, 164}};
@@ -225,6 +245,76 @@ TEST_F(GfxTest, EachQuadTakesTheCheapestExactCall)
     });
     EXPECT_EQ(hgeTest::GetDrawStats().geometryCalls, 2);
     EXPECT_EQ(hgeTest::GetDrawStats().geometryPrims, 10);
+    hge->Texture_Free(tex);
+}
+
+// Our back end filters only quads drawn bigger than its threshold, copies
+// upright quads at their own size texel for texel, and leaves the clear out
+// when an opaque quad over the whole screen comes first.
+TEST_F(GfxTest, OurSpansPickTheirSamplingBySizeAndSkipAHiddenClear)
+{
+    if (!hgeTest::OursInUse())
+        GTEST_SKIP() << "our back end's own paths";
+    HTEXTURE tex = Solid(16, 16, 0xFFFFFFFF), clear = Solid(16, 16, 0x80FFFFFF);
+    Corner small[4], big[4];
+    Turned(100, 100, 20, 20, 30, small);
+    Turned(100, 100, 64, 64, 30, big);
+    struct Case {
+        const char* name;
+        hgeQuad q;
+        bool filter;
+        long copies, nearest, bilinear, fills, skipped;
+    } cases[] = {
+        {"upright at its own size", Rect(100.4f, 100.6f, 16, 16, 0xFFFFFFFF, tex), true, 16, 1, 0, 0, 0},
+        {"small and turned", Quad(small, 0xFFFFFFFF, tex, BLEND_DEFAULT), true, 0, 1, 0, 0, 0},
+        {"big and turned", Quad(big, 0xFFFFFFFF, tex, BLEND_DEFAULT), true, 0, 0, 1, 0, 0},
+        {"big and turned, no filter", Quad(big, 0xFFFFFFFF, tex, BLEND_DEFAULT), false, 0, 1, 0, 0, 0},
+        {"untextured", Rect(10, 10, 50, 50, 0xFF00FF00), true, 0, 0, 0, 1, 0},
+        {"opaque over the screen", Rect(0, 0, 800, 600, 0xFFFFFFFF, tex), true, 0, 0, 1, 0, 1},
+        {"untextured over the screen", Rect(-10, -10, 820, 620, 0xFF00FF00), true, 0, 0, 0, 1, 1},
+        {"see-through over the screen", Rect(0, 0, 800, 600, 0xFFFFFFFF, clear), true, 0, 0, 1, 0, 0},
+        {"faded over the screen", Rect(0, 0, 800, 600, 0xF0FFFFFF, tex), true, 0, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hge->System_SetState(HGE_TEXTUREFILTER, c.filter);
+        hgeTest::ResetDrawStats();
+        DrawFrame(0xFF0000FF, [&] { hge->Gfx_RenderQuad(&c.q); });
+        hgeTest::DrawStats st = hgeTest::GetDrawStats();
+        EXPECT_EQ(st.spanCopies, c.copies);
+        EXPECT_EQ(st.nearest, c.nearest);
+        EXPECT_EQ(st.bilinear, c.bilinear);
+        EXPECT_EQ(st.softFills, c.fills);
+        EXPECT_EQ(st.clearsSkipped, c.skipped);
+        // Skipped or not, the clear shows wherever nothing covers it.
+        bool wholeScreen = c.q.v[0].x <= 0;
+        EXPECT_TRUE(ColorNear(Pixel(799, 0), wholeScreen ? Pixel(400, 300) : 0xFF0000FF));
+    }
+    EXPECT_TRUE(ColorNear(Pixel(400, 300), ARGB(255, 240, 240, 255)));  // faded white over the blue clear
+    hge->Texture_Free(tex);
+    hge->Texture_Free(clear);
+}
+
+// A whole-pixel placement keeps every texel: an upright quad at its own size
+// copies the texture exactly, wherever between pixels it starts.
+TEST_F(GfxTest, UprightQuadsAtTheirOwnSizeCopyEveryTexel)
+{
+    const int n = 8;
+    HTEXTURE tex = hge->Texture_Create(n, n);
+    DWORD* p = hge->Texture_Lock(tex, false);
+    for (int i = 0; i < n * n; ++i)
+        p[i] = ARGB(255, i * 4, 255 - i * 4, (i * 37) & 0xFF);
+    std::vector<DWORD> texels(p, p + n * n);
+    hge->Texture_Unlock(tex);
+    for (float x : {40.0f, 40.25f, 40.75f}) {
+        SCOPED_TRACE(x);
+        hgeQuad q = Rect(x, 20, n, n, 0xFFFFFFFF, tex);
+        DrawFrame(0xFF000000, [&] { hge->Gfx_RenderQuad(&q); });
+        int x0 = 40;
+        for (int y = 0; y < n; ++y)
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE(ColorNear(Pixel(x0 + i, 20 + y), texels[y * n + i], 0)) << i << "," << y;
+    }
     hge->Texture_Free(tex);
 }
 
@@ -342,7 +432,7 @@ TEST_F(GfxTest, FullScreenKeepsLogicalCoordinatesForDrawingAndTheMouse)
     hge->System_SetState(HGE_WINDOWED, false);
     ASSERT_TRUE(Run(1));
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(hgeTest::Renderer(), &ow, &oh);
+    SDL_GetWindowSize(hgeTest::Window(), &ow, &oh);
     if (ow == 800 && oh == 600)
         GTEST_SKIP() << "the desktop is 800x600 itself";
 
@@ -357,7 +447,7 @@ TEST_F(GfxTest, FullScreenKeepsLogicalCoordinatesForDrawingAndTheMouse)
     // A real mouse event carries window pixels: the centre of the window is the centre of the screen.
     SDL_Event e = {};
     e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(SDL_RenderGetWindow(hgeTest::Renderer()));
+    e.motion.windowID = SDL_GetWindowID(hgeTest::Window());
     e.motion.x = ow / 2;
     e.motion.y = oh / 2;
     SDL_PushEvent(&e);
