@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "platform/GamePath.h"
+#include "platform/TestControl.h"
 
 namespace bench {
 
@@ -71,6 +72,25 @@ public:
     }
 };
 
+// Puts the running engine on the back end of this name ("ours", "software")
+// unless it is there already; false when it can't.
+inline bool OnRenderer(const char* name)
+{
+    if (std::string(hgeTest::RendererName()) == name)
+        return true;
+    return hgeTest::UseRenderer(name) && std::string(hgeTest::RendererName()) == name;
+}
+
+// The closing line of a drawing benchmark: our back end against SDL's software
+// renderer, medians of CPU time per frame.
+inline void PrintOursVersusSdl(const char* what, RatioReporter& r, const std::string& ours, const std::string& sdl)
+{
+    if (!r.cpu.count(ours) || !r.cpu.count(sdl) || r.cpu[sdl] <= 0)
+        return;
+    std::printf("%s: ours %.3f ms, SDL software %.3f ms, ratio %.3f\n", what, r.cpu[ours], r.cpu[sdl],
+                r.cpu[ours] / r.cpu[sdl]);
+}
+
 // The same numbers 0..1 on every run.
 class FixedRandom {
 public:
@@ -93,7 +113,7 @@ inline void PrepareEngineBench(int argc, char** argv, const char* iniName)
 {
     UseOffscreenVideo();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("CORV_RENDERER", "ours", 0);
     if (!getenv("CORV_HOME")) {
         char buf[PATH_MAX];
         if (realpath(argv[0], buf)) {

@@ -1,13 +1,15 @@
-// One frame of a full 9x9 match-3 board in the middle of a cascade: 50 tiles
-// falling, 20 dying, 5 collectibles flying to the panel, over the cells, their
-// borders and a few stones (entity update pass with the board's own frame,
-// render pass), against the same quads (cells, tiles, chains, stones,
-// borders, collectibles, in drawing order, with the same alpha, turn and size)
-// issued straight to SDL on the same renderer; the collectibles' particle
-// trails are drawn there as as many turned copies of their particle sprite at
-// the particles' middle size. Time stands still during the
-// measured frames (every update gets 0 s), so each frame is the same cascade.
-// Prints the time per frame and board / plain SDL.
+// One frame of a full 9x9 match-3 board (bench/scenes): at rest, and in the
+// middle of a cascade (50 tiles falling, 20 dying, 5 collectibles flying to the
+// panel, over the cells, their borders and a few stones), each drawn through our
+// software back end and through SDL's software renderer in the same run. Time
+// stands still during the measured frames (every update gets 0 s), so each
+// frame is the same picture. The cascade is also drawn as the same quads
+// (cells, tiles, chains, stones, borders, collectibles, in drawing order, with
+// the same alpha, turn and size) issued straight to SDL's software renderer;
+// the collectibles' particle trails there are as many turned copies of their
+// particle sprite at the particles' middle size.
+// Prints the time per frame, board / plain SDL, and as its last two lines
+// ours against SDL's software renderer for the idle and the busy board.
 //
 //   bench/bench_Board [--benchmark_min_time=1]
 #include <SDL.h>
@@ -22,6 +24,7 @@
 #include <vector>
 #include "match3/ArtefactEntity.h"
 #include "BenchCommon.h"
+#include "scenes/DrawScenes.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
 #include "gamedata/GameData.h"
@@ -50,20 +53,6 @@ public:
     }
 };
 
-// The shared board with a plain deal: a tile of a drawn unit in every cell.
-class BenchBoard final : public CMatch3Field {
-public:
-    BenchBoard() : CMatch3Field("BenchBoard", nullptr) {}
-    int GetKind() override { return FIELD_REPLACE; }
-    void FillField() override
-    {
-        for (int r = 0; r < Rows(); ++r)
-            for (int c = 0; c < Cols(); ++c)
-                AddUnitItem(c, r, DrawUnit());
-    }
-    void RegisterHelpKeys() override {}
-};
-
 struct RawQuad {
     SDL_Texture* tex;
     SDL_Rect src;
@@ -74,74 +63,7 @@ struct RawQuad {
 };
 
 BenchEngine* g_Bench = nullptr;
-BenchBoard* g_Board = nullptr;
 std::vector<RawQuad> g_Raw;
-
-void BuildBoard(BenchEngine& eng)
-{
-    static const char* kUnits[] = {"UnitPearl", "UnitShell", "UnitStar",  "UnitFish",
-                                   "UnitUrchin", "UnitCrystal", "UnitJelly", "UnitConch"};
-    BenchBoard* b = new BenchBoard;
-    g_Board = b;
-    b->SetPos(250, 60);
-    b->m_fTimeLimit = 1e6f;
-    for (int i = 0; i < 8; ++i) {
-        SUnitRecord* u = new SUnitRecord;
-        u->code = char('A' + i);
-        CopyToField(u->texture, sizeof(u->texture), kUnits[i]);
-        b->m_Units.push_back(u);
-    }
-    SStoneRecord* stone = new SStoneRecord;
-    stone->code = 'S';
-    CopyToField(stone->texture, sizeof(stone->texture), "StoneSand");
-    b->m_StoneKinds.push_back(stone);
-    SStoneRecord* lock = new SStoneRecord;
-    lock->code = 'L';
-    CopyToField(lock->texture, sizeof(lock->texture), "StoneRock");
-    lock->lockKey = 'A';
-    b->m_StoneKinds.push_back(lock);
-    eng.m_pEntityManager->Add(b);
-    b->SetBoardSize(9, 9);
-    ApplyBoardGrid(b,
-                   "000000000"
-                   "00S000S00"
-                   "000000000"
-                   "000L0L000"
-                   "000000000"
-                   "00S000S00"
-                   "000000000"
-                   "0000L0000"
-                   "000000000");
-    // Cells fly in, tiles appear.
-    for (int i = 0; i < 300 && !b->m_bPlaying; ++i)
-        eng.m_pEntityManager->Update(1.0f / 60);
-    for (int i = 0; i < 90; ++i)
-        eng.m_pEntityManager->Update(1.0f / 60);
-
-    // The cascade: 20 tiles dying, 50 falling, 5 collectibles flying.
-    int dying = 0, falling = 0;
-    for (int r = 8; r >= 0; --r)
-        for (int c = 0; c < 9; ++c) {
-            CItemEntity* it = b->GetItem(c, r);
-            if (!it || !it->CanFall())
-                continue;
-            if (dying < 20 && (c + r) % 3 == 0) {
-                it->Die();
-                ++dying;
-            } else if (falling < 50) {
-                it->MoveStep('D');
-                ++falling;
-            }
-        }
-    for (int i = 0; i < 5; ++i)
-        b->SpawnCollectible(b->GetCell(1 + 2 * i, 4), BONUS_JEWEL_1 + i);
-    // Half-way through: tiles between cells, turned, shrunk and faded.
-    for (int i = 0; i < 6; ++i)
-        eng.m_pEntityManager->Update(1.0f / 60);
-    eng.m_pEntityManager->Sort();
-    std::printf("-- cascade: %d dying, %d falling, %zu collectibles in flight\n", dying, falling,
-                GetGameData()->m_ArtefactEntities.size());
-}
 
 void AddRaw(hgeSprite* spr, CEntity* e)
 {
@@ -207,9 +129,14 @@ void BuildRaw(BenchEngine& eng)
     }
 }
 
-void BoardFrame(benchmark::State& state)
+// The board's frame on the back end of this name.
+void BoardFrame(benchmark::State& state, const char* renderer)
 {
     BenchEngine& eng = *g_Bench;
+    if (!bench::OnRenderer(renderer)) {
+        state.SkipWithError("renderer not available");
+        return;
+    }
     for (auto _ : state) {
         eng.m_pEntityManager->Update(0);
         eng.DoRender();
@@ -226,6 +153,11 @@ void BoardUpdate(benchmark::State& state)
 
 void RawFrame(benchmark::State& state)
 {
+    if (!bench::OnRenderer("software")) {
+        state.SkipWithError("SDL's software renderer not available");
+        return;
+    }
+    BuildRaw(*g_Bench);  // its textures are made again with the renderer
     SDL_Renderer* r = hgeTest::Renderer();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -258,32 +190,50 @@ int main(int argc, char** argv)
     }
     hgeTest::SetNoFrameCap(true);
     hgeTest::SeedAll(7);
-    BuildBoard(*eng);
-    BuildRaw(*eng);
-    std::printf("-- %s renderer, %zu entities, %zu quads\n", hgeTest::RendererName(),
-                eng->m_pEntityManager->m_Entities.size(), g_Raw.size());
+    bench::RatioReporter reporter;
 
+    // The board at rest.
+    CMatch3Field* board = scenes::BuildIdleBoard(*eng);
+    std::printf("-- idle board: %zu entities\n", eng->m_pEntityManager->m_Entities.size());
+    benchmark::RegisterBenchmark("Idle/ours", BoardFrame, "ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Idle/software", BoardFrame, "software")->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+
+    // The cascade.
+    scenes::StartCascade(*eng, board);
+    bench::OnRenderer("software");
+    BuildRaw(*eng);
+    std::printf("-- busy board: %zu entities, %zu quads\n", eng->m_pEntityManager->m_Entities.size(), g_Raw.size());
     hgeTest::ResetDrawStats();
     eng->DoRender();
     hgeTest::DrawStats st = hgeTest::GetDrawStats();
-    std::printf("-- one board frame: %ld copies, %ld turned copies, %ld fills, %ld geometry calls (%ld prims)\n",
+    std::printf("-- one board frame on SDL: %ld copies, %ld turned copies, %ld fills, %ld geometry calls (%ld prims)\n",
                 st.copies, st.rotatedCopies, st.fills, st.geometryCalls, st.geometryPrims);
+    bench::OnRenderer("ours");
+    hgeTest::ResetDrawStats();
+    eng->DoRender();
+    st = hgeTest::GetDrawStats();
+    std::printf("-- one board frame on ours: %ld nearest, %ld filtered, %ld untextured, %ld straight copies, "
+                "%ld clears left out\n",
+                st.nearest, st.bilinear, st.softFills, st.spanCopies, st.clearsSkipped);
 
-    bench::RatioReporter reporter;
-    benchmark::RegisterBenchmark("Frame/board", BoardFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Frame/ours", BoardFrame, "ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Frame/software", BoardFrame, "software")->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Update/board", BoardUpdate)->UseRealTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/sdl", RawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     double wall = 0, cpu = 0;
-    if (reporter.Ratio("Frame/board", "Frame/sdl", wall, cpu)) {
-        std::printf("\nboard / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n", wall, cpu);
-        std::printf("per frame: board %.3f ms CPU (update pass %.1f us), plain SDL %.3f ms CPU\n",
-                    reporter.cpu["Frame/board"], reporter.cpu["Update/board"], reporter.cpu["Frame/sdl"]);
+    if (reporter.Ratio("Frame/software", "Frame/sdl", wall, cpu)) {
+        std::printf("\nboard on SDL software / plain SDL, medians per frame:   wall time %.3f   CPU time %.3f\n", wall,
+                    cpu);
+        std::printf("board update pass %.1f us\n", reporter.cpu["Update/board"]);
     }
+    bench::PrintOursVersusSdl("idle frame", reporter, "Idle/ours", "Idle/software");
+    bench::PrintOursVersusSdl("busy frame", reporter, "Frame/ours", "Frame/software");
     benchmark::Shutdown();
-    // The collectibles still flying belong to the game data's list only by reference.
-    GetGameData()->m_ArtefactEntities.clear();
+    scenes::ReleaseBoard();
     delete eng;
     return 0;
 }

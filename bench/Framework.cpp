@@ -3,8 +3,10 @@
 // group entities in five layers; 10% of the drawables carry an effector),
 // against the same quads (every sprite and every glyph, in the same order,
 // with the same alpha) issued straight to SDL with the cheapest exact call,
-// on the same renderer in the same run. Each frame is cleared and presented.
-// Prints the time per entity and framework / plain SDL at the end.
+// on SDL's software renderer in the same run; and the framework's frame drawn
+// through our software back end against it drawn through SDL's software
+// renderer. Each frame is cleared and presented. Prints the time per entity,
+// framework / plain SDL, and as its last line ours against SDL's software renderer.
 //
 //   bench/bench_Framework [--benchmark_min_time=1]
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include <vector>
 #include "framework/AnimationEffector.h"
 #include "BenchCommon.h"
+#include "scenes/DrawScenes.h"
 #include "framework/Effectors.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
@@ -31,10 +34,7 @@ using namespace CORVFramework;
 
 namespace {
 
-const int kDrawables = 2000;
-const int kGroups = 20;
-const int kSide = 64;
-const char* kWords[] = {"Score", "Level 12", "MENU", "Corvanth", "OK", "Lives 3"};
+const int kDrawables = scenes::kFrameworkDrawables;
 
 class BenchEngine final : public CEngine {
 public:
@@ -58,80 +58,6 @@ struct RawQuad {
 
 BenchEngine* g_pBench = nullptr;
 std::vector<RawQuad> g_Raw;
-
-bench::FixedRandom g_Random;
-float Next()
-{
-    return g_Random.Next();
-}
-
-void BuildTree(BenchEngine& eng)
-{
-    CEntityManager& m = *eng.m_pEntityManager;
-    std::vector<CEntity*> groups;
-    for (int g = 0; g < kGroups; ++g) {
-        auto* group = new CEntity;
-        group->m_fX = 40 + Next() * 720;
-        group->m_fY = 40 + Next() * 520;
-        group->SetLayer(float(1 + g % 5));
-        group->SetDepth(Next() * 10);
-        m.Add(group);
-        groups.push_back(group);
-    }
-    for (int i = 0; i < kDrawables; ++i) {
-        CEntity* parent = groups[i % kGroups];
-        CEntity* e;
-        if (i % 10 == 5) {
-            auto* t = new CTextEntity;
-            t->SetText("Main", kWords[i % 6], false);
-            e = t;
-        } else {
-            auto* s = new CSpriteEntity;
-            s->SetSprite("Window05", 100, 100, kSide, kSide);
-            s->m_fAngle = (i % 3 == 0) ? Next() * 6.2831853f : 0.0f;  // a third turned
-            s->m_fAlpha = 0.5f + 0.5f * Next();
-            e = s;
-        }
-        e->SetParent(parent);
-        e->m_fX = (Next() - 0.5f) * 300;
-        e->m_fY = (Next() - 0.5f) * 300;
-        e->SetDepth(Next() * 100);
-        if (i % 17 == 3)
-            e->SetLayer(float(1 + (i / 17) % 5));  // some leave their group's layer
-        m.Add(e);
-        if (i % 10 == 0) {  // every tenth drawable carries an effector
-            // Effectors that keep the drawn area as it is, so both sides draw the same pixels.
-            CEffector* fx;
-            int kind = (i / 10) % 3;
-            if (kind == 0) {
-                auto* shake = new CShakeEffector;
-                shake->SetParent(e);
-                shake->Start(2, 2, 30);
-                fx = shake;
-            } else if (kind == 1) {
-                auto* anim = new CAnimationEffector;
-                anim->AddKey(TRACK_ALPHA, 0, 0.6f);
-                anim->AddKey(TRACK_ALPHA, 1, 0.9f);
-                anim->m_nFlags = TIMELINE_PINGPONG;
-                anim->SetParent(e);
-                anim->Play();
-                fx = anim;
-            } else {
-                auto* mov = new CTMovEffector;
-                mov->m_fTargetX = e->m_fX + 1000;
-                mov->m_fTargetY = e->m_fY;
-                mov->m_fSpeed = 0.001f;  // crawls: stays on its way the whole run
-                mov->m_bMoving = 1;
-                fx = mov;
-            }
-            if (!fx->m_pParent)
-                fx->SetParent(e);
-            m.Add(fx);
-        }
-    }
-    m.Update(0);  // intake
-    m.Sort();
-}
 
 // The same quads in drawing order, for plain SDL.
 void BuildRaw(BenchEngine& eng)
@@ -178,9 +104,13 @@ void BuildRaw(BenchEngine& eng)
     }
 }
 
-void FrameworkFrame(benchmark::State& state)
+void FrameworkFrame(benchmark::State& state, const char* renderer)
 {
     BenchEngine& eng = *g_pBench;
+    if (!bench::OnRenderer(renderer)) {
+        state.SkipWithError("renderer not available");
+        return;
+    }
     for (auto _ : state) {
         eng.m_pEntityManager->Update(1.0f / 60);
         eng.m_pEntityManager->m_bResort = 1;  // a full sort every frame
@@ -193,6 +123,11 @@ void FrameworkFrame(benchmark::State& state)
 
 void RawFrame(benchmark::State& state)
 {
+    if (!bench::OnRenderer("software")) {
+        state.SkipWithError("SDL's software renderer not available");
+        return;
+    }
+    BuildRaw(*g_pBench);  // its textures are made again with the renderer
     SDL_Renderer* r = hgeTest::Renderer();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -223,7 +158,8 @@ int main(int argc, char** argv)
         return 1;
     }
     hgeTest::SetNoFrameCap(true);
-    BuildTree(*eng);
+    scenes::BuildFrameworkTree(*eng);
+    bench::OnRenderer("software");
     BuildRaw(*eng);
     std::printf("-- %s renderer, %d drawables, %zu entities, %zu quads\n", hgeTest::RendererName(), kDrawables,
                 eng->m_pEntityManager->m_Entities.size(), g_Raw.size());
@@ -235,7 +171,10 @@ int main(int argc, char** argv)
                 st.copies, st.rotatedCopies, st.fills, st.geometryCalls, st.geometryPrims);
 
     bench::RatioReporter reporter;
-    benchmark::RegisterBenchmark("Frame/framework", FrameworkFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Frame/framework", FrameworkFrame, "software")
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Frame/ours", FrameworkFrame, "ours")->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Frame/sdl", RawFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -246,6 +185,7 @@ int main(int argc, char** argv)
                     reporter.times["Frame/framework"] * 1000.0 / kDrawables,
                     reporter.times["Frame/sdl"] * 1000.0 / kDrawables);
     }
+    bench::PrintOursVersusSdl("framework frame", reporter, "Frame/ours", "Frame/framework");
     benchmark::Shutdown();
     delete eng;
     return 0;
