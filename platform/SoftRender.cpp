@@ -19,11 +19,45 @@ namespace {
 
 const int kChunk = 256;
 
+// floor and ceil without a library call (the x86-64 baseline has no rounding
+// instruction), for values already within +-2^52.
+inline double Floor(double v)
+{
+    double t = double(int64_t(v));
+    return t > v ? t - 1 : t;
+}
+
+inline double Ceil(double v)
+{
+    double t = double(int64_t(v));
+    return t < v ? t + 1 : t;
+}
+
+// Screen positions far outside the screen all behave alike.
+inline double Bounded(double v)
+{
+    return std::max(-1e15, std::min(1e15, v));
+}
+
 inline int64_t Fixed(double v)
 {
     // Far beyond any texture: the walk clamps it to the region anyway.
     v = std::max(-1073741824.0, std::min(1073741824.0, v));
-    return int64_t(std::floor(v * 65536.0));
+    return int64_t(Floor(v * 65536.0));
+}
+
+inline double Length(double x, double y)
+{
+    return std::sqrt(x * x + y * y);
+}
+
+// The map moves one texel per pixel along the screen's axes (upright, turned by
+// a quarter or mirrored): whole pixels show whole texels.
+inline bool UnitMap(double ua, double ub, double va, double vb)
+{
+    auto zero = [](double k) { return std::fabs(k) < 1e-6; };
+    auto one = [](double k) { return std::fabs(std::fabs(k) - 1) < 1e-5; };
+    return (zero(ub) && zero(va) && one(ua) && one(vb)) || (zero(ua) && zero(vb) && one(ub) && one(va));
 }
 
 inline bool Finite(const hgeVertex& v)
@@ -167,8 +201,8 @@ void CSoftRender::Polygon(const Vtx* p, int n, const Job& job)
         ymin = std::min(ymin, p[i].y);
         ymax = std::max(ymax, p[i].y);
     }
-    double fy0 = std::max(std::ceil(ymin - 0.5), double(m_ClipY0));
-    double fy1 = std::min(std::ceil(ymax - 0.5), double(m_ClipY1));
+    double fy0 = std::max(Ceil(Bounded(ymin) - 0.5), double(m_ClipY0));
+    double fy1 = std::min(Ceil(Bounded(ymax) - 0.5), double(m_ClipY1));
     if (!(fy0 < fy1))
         return;
     // Each edge from its upper end, so two primitives sharing it find the same x on every row.
@@ -198,7 +232,7 @@ void CSoftRender::Polygon(const Vtx* p, int n, const Job& job)
         }
         if (!(xl < xr))
             continue;
-        double xs = std::max(std::ceil(xl - 0.5), cx0), xe = std::min(std::ceil(xr - 0.5), cx1);
+        double xs = std::max(Ceil(Bounded(xl) - 0.5), cx0), xe = std::min(Ceil(Bounded(xr) - 0.5), cx1);
         if (xs < xe)
             Span(y, int(xs), int(xe), job);
     }
@@ -289,8 +323,8 @@ void Region(const CSoftRender::Vtx* p, int n, const HGETexture& t, softspan::Sou
     auto range = [](double lo, double hi, int size, int& a, int& b) {
         lo = std::clamp(lo, 0.0, double(size));
         hi = std::clamp(hi, 0.0, double(size));
-        a = std::min(int(std::floor(lo + 1e-6)), size - 1);
-        b = std::clamp(int(std::ceil(hi - 1e-6)) - 1, a, size - 1);
+        a = std::min(int(Floor(lo + 1e-6)), size - 1);
+        b = std::clamp(int(Ceil(hi - 1e-6)) - 1, a, size - 1);
     };
     range(umin, umax, t.w, s.x0, s.x1);
     range(vmin, vmax, t.h, s.y0, s.y1);
@@ -375,23 +409,26 @@ void CSoftRender::Quad(const hgeQuad& q, HGETexture* t, bool filter)
         j.ub = (du2 * e1x - du1 * e2x) / det;
         j.va = (dv1 * e2y - dv2 * e1y) / det;
         j.vb = (dv2 * e1x - dv1 * e2x) / det;
-        j.unit = std::fabs(j.ub) < 1e-6 && std::fabs(j.va) < 1e-6 && Near(std::fabs(j.ua), 1, 1e-5) &&
-                 Near(std::fabs(j.vb), 1, 1e-5);
+        j.unit = UnitMap(j.ua, j.ub, j.va, j.vb);
         if (j.unit) {
             // Onto whole pixels: the left and top edges down to the grid.
             double xmin = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), ymin = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-            double dx = std::floor(xmin + 1e-3) - xmin, dy = std::floor(ymin + 1e-3) - ymin;
+            xmin = Bounded(xmin);
+            ymin = Bounded(ymin);
+            double dx = Floor(xmin + 1e-3) - xmin, dy = Floor(ymin + 1e-3) - ymin;
             for (Vtx& v : p) {
                 v.x += dx;
                 v.y += dy;
             }
-            j.ua = j.ua < 0 ? -1 : 1;
-            j.vb = j.vb < 0 ? -1 : 1;
-            j.ub = j.va = 0;
+            auto whole = [](double k) { return k > 0.5 ? 1.0 : (k < -0.5 ? -1.0 : 0.0); };
+            j.ua = whole(j.ua);
+            j.ub = whole(j.ub);
+            j.va = whole(j.va);
+            j.vb = whole(j.vb);
         }
         j.uc = p[0].u - j.ua * p[0].x - j.ub * p[0].y;
         j.vc = p[0].v - j.va * p[0].x - j.vb * p[0].y;
-        double side = std::max(std::hypot(e1x, e1y), std::hypot(e2x, e2y));
+        double side = std::max(Length(e1x, e1y), Length(e2x, e2y));
         j.bilinear = filter && !j.unit && side > kFilterSide;
         Region(p, 4, *t, j.src);
         (j.bilinear ? stats.bilinear : stats.nearest)++;
@@ -438,10 +475,8 @@ void CSoftRender::Triangle(const Vtx& a, const Vtx& b, const Vtx& c, HGETexture*
         Prepare(*t);
         plane(a.u, b.u, c.u, j.ua, j.ub, j.uc);
         plane(a.v, b.v, c.v, j.va, j.vb, j.vc);
-        bool unitScale = std::fabs(j.ub) < 1e-6 && std::fabs(j.va) < 1e-6 && Near(std::fabs(j.ua), 1, 1e-5) &&
-                         Near(std::fabs(j.vb), 1, 1e-5);
-        double side = std::max({std::hypot(e1x, e1y), std::hypot(e2x, e2y), std::hypot(c.x - b.x, c.y - b.y)});
-        j.bilinear = filter && !unitScale && side > kFilterSide;
+        double side = std::max({Length(e1x, e1y), Length(e2x, e2y), Length(c.x - b.x, c.y - b.y)});
+        j.bilinear = filter && !UnitMap(j.ua, j.ub, j.va, j.vb) && side > kFilterSide;
         const Vtx tri[3] = {a, b, c};
         Region(tri, 3, *t, j.src);
         (j.bilinear ? stats.bilinear : stats.nearest)++;

@@ -131,14 +131,33 @@ void FetchBilinear(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, 
     const size_t stride = size_t(s.stride);
     u -= 0x8000;
     v -= 0x8000;
+#if SOFT_SSE2
+    // Fractions of 1/128, so every weighted channel fits a 16-bit lane.
+    const __m128i z = _mm_setzero_si128(), full = _mm_set1_epi16(128);
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        int64_t cu = Clamp(u, ulo, uhi), cv = Clamp(v, vlo, vhi);
+        // At the clamp's far end the fraction is 0: the padding neighbour weighs nothing.
+        const uint32_t* p = px + size_t(cv >> 16) * stride + size_t(cu >> 16);
+        __m128i fy = _mm_set1_epi16(short((cv >> 9) & 0x7F)), fx = _mm_set1_epi16(short((cu >> 9) & 0x7F));
+        __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), z);
+        __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), z);
+        // Down first (left and right texel columns side by side), then across.
+        __m128i col = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(full, fy)), _mm_mullo_epi16(bottom, fy)), 7);
+        __m128i right = _mm_srli_si128(col, 8);
+        __m128i mix = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(col, _mm_sub_epi16(full, fx)), _mm_mullo_epi16(right, fx)), 7);
+        out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mix, z)));
+    }
+#else
     for (int i = 0; i < n; ++i, u += du, v += dv) {
         int64_t cu = Clamp(u, ulo, uhi), cv = Clamp(v, vlo, vhi);
         uint32_t fx = uint32_t(cu >> 8) & 0xFF, fy = uint32_t(cv >> 8) & 0xFF;
-        // At the clamp's far end the fraction is 0: the padding neighbour weighs nothing.
         const uint32_t* p = px + size_t(cv >> 16) * stride + size_t(cu >> 16);
         uint32_t top = Lerp(p[0], p[1], fx), bottom = Lerp(p[stride], p[stride + 1], fx);
         out[i] = Lerp(top, bottom, fy);
     }
+#endif
 }
 
 void Modulate(uint32_t* px, int n, uint32_t m)
