@@ -85,6 +85,15 @@ struct CSoftRender::Job {
     uint32_t fill = 0;           // untextured: the premultiplied colour
     double ua = 0, ub = 0, uc = 0, va = 0, vb = 0, vc = 0;  // u = ua x + ub y + uc
     double ca[4] = {}, cb[4] = {}, cc[4] = {};              // colour channels a, r, g, b alike
+    int64_t du = 0, dv = 0, dc[4] = {};                     // steps along a row, 16.16
+
+    void Steps()
+    {
+        du = Fixed(ua);
+        dv = Fixed(va);
+        for (int k = 0; k < 4; ++k)
+            dc[k] = Fixed(ca[k]);
+    }
 };
 
 CSoftRender::CSoftRender(SDL_Window* window, int width, int height, bool viaTexture)
@@ -107,6 +116,8 @@ CSoftRender::~CSoftRender()
 bool CSoftRender::Start(std::string& why)
 {
     m_Frame.assign(size_t(m_nW) * size_t(m_nH), 0xFF000000u);
+    m_pPixels = m_Frame.data();
+    m_nStride = m_nW;
     m_Tmp.assign(kChunk, 0);
     if (m_bViaTexture) {
         m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, 0);
@@ -151,9 +162,43 @@ void CSoftRender::Prepare(HGETexture& t)
 // ---------------------------------------------------------------------------
 // Scene state
 
+// Where the window surface is the frame's own size and kind, the frame is drawn
+// straight into it; otherwise into our buffer, copied or scaled at present.
 void CSoftRender::BeginScene()
 {
     SetClip(0, 0, 0, 0);
+    if (m_bViaTexture)
+        return;
+    SDL_Surface* ws = SDL_GetWindowSurface(m_pWindow);
+    bool direct = ws && ws->w == m_nW && ws->h == m_nH && !SDL_MUSTLOCK(ws) && ws->pitch % 4 == 0 &&
+                  (ws->format->format == SDL_PIXELFORMAT_ARGB8888 || ws->format->format == SDL_PIXELFORMAT_RGB888);
+    if (!direct) {
+        m_pSurface = nullptr;
+        m_pPixels = m_Frame.data();
+        m_nStride = m_nW;
+        return;
+    }
+    if (ws == m_pSurface && ws->pixels == m_pPixels)
+        return;
+    uint32_t* pixels = static_cast<uint32_t*>(ws->pixels);
+    int stride = ws->pitch / 4;
+    if (!m_pSurface)  // the picture so far lives on in the surface
+        for (int y = 0; y < m_nH; ++y)
+            std::memcpy(pixels + size_t(y) * size_t(stride), Row(y), size_t(m_nW) * 4);
+    m_pSurface = ws;
+    m_pPixels = pixels;
+    m_nStride = stride;
+}
+
+void CSoftRender::Detach()
+{
+    if (!m_pSurface)
+        return;
+    for (int y = 0; y < m_nH; ++y)
+        std::memcpy(m_Frame.data() + size_t(y) * size_t(m_nW), Row(y), size_t(m_nW) * 4);
+    m_pSurface = nullptr;
+    m_pPixels = m_Frame.data();
+    m_nStride = m_nW;
 }
 
 void CSoftRender::Clear(DWORD color)
@@ -167,7 +212,8 @@ void CSoftRender::Resolve()
     if (!m_bClearPending)
         return;
     m_bClearPending = false;
-    softspan::Fill(m_Frame.data(), m_nClear, int(m_Frame.size()));
+    for (int y = 0; y < m_nH; ++y)
+        softspan::Fill(Row(y), m_nClear, m_nW);
 }
 
 void CSoftRender::SetClip(int x, int y, int w, int h)
@@ -196,42 +242,50 @@ void CSoftRender::SetClipEmpty()
 
 void CSoftRender::Polygon(const Vtx* p, int n, const Job& job)
 {
-    double ymin = p[0].y, ymax = p[0].y;
+    int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
-        ymin = std::min(ymin, p[i].y);
-        ymax = std::max(ymax, p[i].y);
+        if (p[i].y < p[top].y)
+            top = i;
+        if (p[i].y > p[bottom].y)
+            bottom = i;
     }
-    double fy0 = std::max(Ceil(Bounded(ymin) - 0.5), double(m_ClipY0));
-    double fy1 = std::min(Ceil(Bounded(ymax) - 0.5), double(m_ClipY1));
+    double fy0 = std::max(Ceil(Bounded(p[top].y) - 0.5), double(m_ClipY0));
+    double fy1 = std::min(Ceil(Bounded(p[bottom].y) - 0.5), double(m_ClipY1));
     if (!(fy0 < fy1))
         return;
-    // Each edge from its upper end, so two primitives sharing it find the same x on every row.
+    // The two chains of edges from the top corner down to the bottom one, each
+    // edge taken from its upper end, so two primitives sharing it find the same
+    // x on every row.
     struct Edge {
         double y0, y1, x0, slope;
-    } edges[4];
-    int ne = 0;
-    for (int i = 0; i < n; ++i) {
-        const Vtx* a = &p[i];
-        const Vtx* b = &p[(i + 1) % n];
-        if (a->y == b->y)
-            continue;
-        if (a->y > b->y)
-            std::swap(a, b);
-        edges[ne++] = {a->y, b->y, a->x, (b->x - a->x) / (b->y - a->y)};
+    };
+    Edge chains[2][4];
+    int count[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        int step = side == 0 ? 1 : n - 1;
+        for (int i = top; i != bottom; i = (i + step) % n) {
+            const Vtx* a = &p[i];
+            const Vtx* b = &p[(i + step) % n];
+            if (a->y == b->y)
+                continue;
+            if (a->y > b->y)
+                std::swap(a, b);
+            chains[side][count[side]++] = {a->y, b->y, a->x, (b->x - a->x) / (b->y - a->y)};
+        }
     }
+    if (count[0] == 0 || count[1] == 0)
+        return;
+    int at[2] = {0, 0};
     const double cx0 = m_ClipX0, cx1 = m_ClipX1;
     for (int y = int(fy0), y1 = int(fy1); y < y1; ++y) {
-        double yc = y + 0.5, xl = HUGE_VAL, xr = -HUGE_VAL;
-        for (int i = 0; i < ne; ++i) {
-            const Edge& e = edges[i];
-            if (yc < e.y0 || yc >= e.y1)
-                continue;
-            double x = e.x0 + (yc - e.y0) * e.slope;
-            xl = std::min(xl, x);
-            xr = std::max(xr, x);
+        double yc = y + 0.5, x[2];
+        for (int side = 0; side < 2; ++side) {
+            while (at[side] + 1 < count[side] && yc >= chains[side][at[side]].y1)
+                ++at[side];
+            const Edge& e = chains[side][at[side]];
+            x[side] = e.x0 + (yc - e.y0) * e.slope;
         }
-        if (!(xl < xr))
-            continue;
+        double xl = std::min(x[0], x[1]), xr = std::max(x[0], x[1]);
         double xs = std::max(Ceil(Bounded(xl) - 0.5), cx0), xe = std::min(Ceil(Bounded(xr) - 0.5), cx1);
         if (xs < xe)
             Span(y, int(xs), int(xe), job);
@@ -240,7 +294,7 @@ void CSoftRender::Polygon(const Vtx* p, int n, const Job& job)
 
 void CSoftRender::Span(int y, int xs, int xe, const Job& j)
 {
-    uint32_t* d = m_Frame.data() + size_t(y) * size_t(m_nW) + size_t(xs);
+    uint32_t* d = Row(y) + xs;
     uint32_t* tmp = m_Tmp.data();
     const int n = xe - xs;
     const double px = xs + 0.5, py = y + 0.5;
@@ -250,12 +304,11 @@ void CSoftRender::Span(int y, int xs, int xe, const Job& j)
         else
             softspan::Over(dst, s, k);
     };
-    int64_t c[4] = {}, dc[4] = {};
+    int64_t c[4] = {};
+    const int64_t* dc = j.dc;
     if (j.walk)
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 4; ++k)
             c[k] = Fixed(j.ca[k] * px + j.cb[k] * py + j.cc[k]);
-            dc[k] = Fixed(j.ca[k]);
-        }
     if (!j.textured) {
         if (!j.walk) {
             if (j.add)
@@ -274,7 +327,7 @@ void CSoftRender::Span(int y, int xs, int xe, const Job& j)
         return;
     }
     int64_t u = Fixed(j.ua * px + j.ub * py + j.uc), v = Fixed(j.va * px + j.vb * py + j.vc);
-    const int64_t du = Fixed(j.ua), dv = Fixed(j.va);
+    const int64_t du = j.du, dv = j.dv;
     const softspan::Source& s = j.src;
     if (j.unit && !j.walk && !j.colourAdd && j.mod == 0xFFFFFFFFu && du == 65536 && dv == 0) {
         int64_t ui = u >> 16, vi = v >> 16;
@@ -441,7 +494,56 @@ void CSoftRender::Quad(const hgeQuad& q, HGETexture* t, bool filter)
         stats.clearsSkipped++;
     }
     Resolve();
+    j.Steps();
+    if (j.unit && j.ua == 1 && j.vb == 1 && Blit(p, j))
+        return;
     Polygon(p, 4, j);
+}
+
+// An upright copy at the texture's own size: whole rows of texels, no walk.
+// False when its texels would leave the region (then the spans clamp them).
+bool CSoftRender::Blit(const Vtx* p, const Job& j)
+{
+    double xmin = p[0].x, xmax = p[0].x, ymin = p[0].y, ymax = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        xmin = std::min(xmin, p[i].x);
+        xmax = std::max(xmax, p[i].x);
+        ymin = std::min(ymin, p[i].y);
+        ymax = std::max(ymax, p[i].y);
+    }
+    double xs = std::max(Ceil(Bounded(xmin) - 0.5), double(m_ClipX0)), xe = std::min(Ceil(Bounded(xmax) - 0.5), double(m_ClipX1));
+    double ys = std::max(Ceil(Bounded(ymin) - 0.5), double(m_ClipY0)), ye = std::min(Ceil(Bounded(ymax) - 0.5), double(m_ClipY1));
+    if (!(xs < xe && ys < ye))
+        return true;
+    const int x0 = int(xs), n = int(xe) - x0, y0 = int(ys), rows = int(ye) - y0;
+    const double ui = Floor(Bounded(xs + 0.5 + j.uc)), vi = Floor(Bounded(ys + 0.5 + j.vc));
+    const softspan::Source& s = j.src;
+    if (ui < s.x0 || ui + n - 1 > s.x1 || vi < s.y0 || vi + rows - 1 > s.y1)
+        return false;
+    const bool plain = !j.colourAdd && j.mod == 0xFFFFFFFFu;
+    uint32_t* tmp = m_Tmp.data();
+    for (int r = 0; r < rows; ++r) {
+        const uint32_t* src = s.px + size_t(vi + r) * size_t(s.stride) + size_t(ui);
+        uint32_t* d = Row(y0 + r) + x0;
+        for (int i = 0; i < n; i += kChunk) {
+            int k = std::min(kChunk, n - i);
+            const uint32_t* from = src + i;
+            if (!plain) {
+                std::memcpy(tmp, from, size_t(k) * 4);
+                if (j.colourAdd)
+                    softspan::ColourAdd(tmp, k, j.col);
+                else
+                    softspan::Modulate(tmp, k, j.mod);
+                from = tmp;
+            }
+            if (j.add)
+                softspan::Add(d + i, from, k);
+            else
+                softspan::Over(d + i, from, k);
+        }
+    }
+    stats.copies += rows;
+    return true;
 }
 
 void CSoftRender::Triangle(const Vtx& a, const Vtx& b, const Vtx& c, HGETexture* t, int blend, bool filter)
@@ -484,6 +586,7 @@ void CSoftRender::Triangle(const Vtx& a, const Vtx& b, const Vtx& c, HGETexture*
         stats.fills++;
     }
     Resolve();
+    j.Steps();
     const Vtx tri[3] = {a, b, c};
     Polygon(tri, 3, j);
 }
@@ -535,7 +638,7 @@ void CSoftRender::Line(float x1f, float y1f, float x2f, float y2f, DWORD color)
     int ex = std::abs(bx - ax), ey = -std::abs(by - ay), err = ex + ey;
     for (;;) {
         if (ax >= m_ClipX0 && ax < m_ClipX1 && ay >= m_ClipY0 && ay < m_ClipY1)
-            softspan::FillOver(m_Frame.data() + size_t(ay) * size_t(m_nW) + size_t(ax), c, 1);
+            softspan::FillOver(Row(ay) + ax, c, 1);
         if (ax == bx && ay == by)
             break;
         int e2 = 2 * err;
@@ -577,6 +680,16 @@ bool CSoftRender::Present()
         SDL_RenderPresent(m_pRenderer);
         return true;
     }
+    if (m_pSurface) {
+        // Drawn in place; a surface SDL replaced meanwhile has lost this frame.
+        if (SDL_GetWindowSurface(m_pWindow) != m_pSurface) {
+            m_pSurface = nullptr;
+            m_pPixels = m_Frame.data();
+            m_nStride = m_nW;
+            return false;
+        }
+        return SDL_UpdateWindowSurface(m_pWindow) == 0;
+    }
     SDL_Surface* ws = SDL_GetWindowSurface(m_pWindow);
     if (!ws)
         return false;
@@ -614,9 +727,13 @@ bool CSoftRender::Present()
 void CSoftRender::Read(std::vector<DWORD>& out)
 {
     Resolve();
-    out.resize(m_Frame.size());
-    for (size_t i = 0; i < m_Frame.size(); ++i)
-        out[i] = m_Frame[i] | 0xFF000000u;
+    out.resize(size_t(m_nW) * size_t(m_nH));
+    for (int y = 0; y < m_nH; ++y) {
+        const uint32_t* row = Row(y);
+        DWORD* to = out.data() + size_t(y) * size_t(m_nW);
+        for (int x = 0; x < m_nW; ++x)
+            to[x] = row[x] | 0xFF000000u;
+    }
 }
 
 void CSoftRender::WindowToLogical(float wx, float wy, float& lx, float& ly) const

@@ -42,6 +42,8 @@ public:
     void Triple(const hgeVertex* v, HGETexture* t, int blend, bool filter);
     void Line(float x1, float y1, float x2, float y2, DWORD color);
     bool Present();
+    // Before the window changes size or mode: the frame moves to our own buffer.
+    void Detach();
 
     // The frame drawn so far, alpha 255, row-major at the logical size.
     void Read(std::vector<DWORD>& out);
@@ -71,13 +73,19 @@ private:
     bool CoversScreenOpaque(const Vtx* p, const HGETexture* t, DWORD col, int blend) const;
     void Polygon(const Vtx* p, int n, const Job& job);
     void Span(int y, int xs, int xe, const Job& job);
+    bool Blit(const Vtx* p, const Job& job);
     void Triangle(const Vtx& a, const Vtx& b, const Vtx& c, HGETexture* t, int blend, bool filter);
     void Letterbox(int outW, int outH, SDL_Rect& dst) const;
 
     SDL_Window* m_pWindow;
     int m_nW, m_nH;
     bool m_bViaTexture;
-    std::vector<uint32_t> m_Frame;
+    uint32_t* Row(int y) const { return m_pPixels + size_t(y) * size_t(m_nStride); }
+
+    std::vector<uint32_t> m_Frame;   // our buffer, when not drawing into the window surface
+    uint32_t* m_pPixels = nullptr;   // the frame being drawn: m_Frame or the surface's pixels
+    int m_nStride = 0;
+    SDL_Surface* m_pSurface = nullptr;  // the window surface drawn into, or null
     std::vector<uint32_t> m_Tmp;
     int m_ClipX0 = 0, m_ClipY0 = 0, m_ClipX1 = 0, m_ClipY1 = 0;
     bool m_bClipEmpty = false;
