@@ -410,7 +410,7 @@ bool IsSoftwareGL(SDL_Renderer* r)
 }
 
 // Our software back end takes over where SDL finds no GPU renderer.
-const bool kOursWithoutGpu = false;
+const bool kOursWithoutGpu = true;
 
 // SDL's render driver of this name, -1 when SDL has none.
 int SdlDriverIndex(const std::string& name)
@@ -564,6 +564,8 @@ void HGEImpl::ApplyWindowed()
     if (!window)
         return;
     Flush();
+    if (soft)
+        soft->Detach();
     SDL_SetWindowFullscreen(window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (windowed) {
         SDL_SetWindowSize(window, screenWidth, screenHeight);

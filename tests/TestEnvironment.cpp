@@ -7,7 +7,7 @@ namespace {
 struct TestEnvironment {
     TestEnvironment() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("CORV_RENDERER", "ours", 0);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("CORV_HOME", CORV_BUILD_DIR, 0);

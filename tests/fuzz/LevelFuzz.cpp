@@ -64,7 +64,7 @@ std::string g_File;
 void SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("CORV_RENDERER", "ours", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string dir = fuzzfolder::Make("level");

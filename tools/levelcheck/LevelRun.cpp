@@ -56,7 +56,7 @@ public:
 
 CCheckEngine* StartEngine(const std::string& workDir, const SRunOptions& options) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("CORV_RENDERER", "ours", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
