@@ -4,14 +4,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
+#include "framework/AudioManager.h"
 #include "framework/CountBase.h"
 #include "framework/EntityManager.h"
 #include "framework/GUIEntity.h"
 #include "framework/ScreenEntity.h"
 #include "gamedata/GameData.h"
 #include "platform/TestControl.h"
+#include "support/AudioTestFiles.h"
 #include "support/TestEngine.h"
 
 namespace dialogtest {
@@ -67,6 +71,25 @@ protected:
         Frames(1);
         hgeTest::PushMouseButton(HGEK_LBUTTON, false);
         Frames(1);
+    }
+    // Registers every name as a sound (one long tone each), so that a test can see what plays.
+    void UseSounds(std::initializer_list<const char*> names) {
+        CAudioManager* am = eng->m_pAudioManager;
+        ASSERT_TRUE(am && am->m_pDevice) << "no sound device";
+        const int rate = 22050;
+        const size_t frames = rate * 5;
+        ASSERT_TRUE(audiotest::WriteOgg(eng->TempFsPath("tone.ogg"), 1, rate, frames,
+                                        audiotest::Tone(440.0, 0.2, rate, frames)));
+        for (const char* name : names) ASSERT_TRUE(am->AddSound(name, (eng->TempDir() + "\\tone.ogg").c_str()));
+    }
+    // The registered sounds that are playing; all of them are stopped afterwards.
+    std::set<std::string> Played() {
+        std::set<std::string> out;
+        for (CSoundTrack* t : eng->m_pAudioManager->m_SoundTracks) {
+            if (t->Effect()->isPlaying()) out.insert(t->m_szName);
+            t->Effect()->stop();
+        }
+        return out;
     }
     CScreenEntity* Top() const { return em->m_Screens.empty() ? nullptr : em->m_Screens.back(); }
     bool OnStack(CScreenEntity* s) const {

@@ -162,6 +162,7 @@ const char* kFishLevel =
     "</match3>\n";
 
 TEST_F(NewFishTest, CreatureFreedOnABoardOpensTheWindowAndJoinsThePlayBackground) {
+    UseSounds({"FshFind"});
     InstallCreatureBonus();
     ASSERT_EQ(g_pfnCreatureFound, &OnCreatureFound);
     // A stand-in for the play screen; the play background as the play screen makes it.
@@ -187,6 +188,7 @@ TEST_F(NewFishTest, CreatureFreedOnABoardOpensTheWindowAndJoinsThePlayBackground
     Frames(1);
 
     EXPECT_EQ(data->m_Progress.fish[3], 1);
+    EXPECT_TRUE(Played().count("FshFind"));
     CNewFishScreen* window = dynamic_cast<CNewFishScreen*>(Top());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetEffectiveLayer(), 50.0f);
@@ -207,6 +209,26 @@ TEST_F(NewFishTest, CreatureFreedOnABoardOpensTheWindowAndJoinsThePlayBackground
     Frames(1);
     EXPECT_FALSE(OnStack(window));
     g_pfnCreatureFound = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewFishTest, TwoWindowsCloseOneAtATime) {
+    CNewFishScreen* first = Open(0, 100, 100);
+    CNewFishScreen* second = Open(9, 700, 500);
+    second->SetLayer(51.0f);  // drawn and updated after the first: equal layers have no set order
+    Frames(40);
+    ASSERT_EQ(Top(), second);
+    Key(HGEK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(OnStack(second));
+    EXPECT_EQ(Top(), first) << "one Escape closes one window";
+    Frames(2);
+    Key(HGEK_ESCAPE);
+    Frames(1);
+    EXPECT_FALSE(OnStack(first));
 }
 
 }  // namespace

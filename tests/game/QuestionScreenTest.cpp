@@ -1,5 +1,6 @@
 // The yes/no question and the name entry: how they answer, when they close,
 // and what they ignore while covered.
+#include <set>
 #include <string>
 #include <vector>
 #include "DialogTestEnv.h"
@@ -87,6 +88,21 @@ TEST_F(QuestionTest, AnswersByButtonAndKeyBeforeLeavingTheStack) {
         hgeTest::PushMouseMove(5, 5);
         Frames(1);
     }
+}
+
+TEST_F(QuestionTest, ButtonsSoundWhenEnteredAndPressed) {
+    UseSounds({"BtnOver", "BtnPress"});
+    Ask("DL", "Q_DELETE");
+    Frames(40);
+    Played();
+    hgeTest::PushMouseMove(NO_X, BUTTONS_Y);
+    Frames(2);
+    EXPECT_EQ(Played(), std::set<std::string>{"BtnOver"});
+    Key(HGEK_ENTER);
+    Frames(1);
+    EXPECT_EQ(Played(), std::set<std::string>{"BtnPress"});
+    ASSERT_EQ(listener.answers.size(), 1u);
+    EXPECT_TRUE(listener.answers[0].yes);
 }
 
 TEST_F(QuestionTest, CoveredDialogIgnoresButtonsAndHotKeys) {
