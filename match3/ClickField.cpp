@@ -1,25 +1,14 @@
 #include "match3/ClickField.h"
 
 #include <algorithm>
-#include <cstdio>
 #include "framework/AnimationEffector.h"
-#include "framework/AudioManager.h"
-#include "framework/Effectors.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
-#include "gamedata/GameData.h"
-#include "match3/HintScreen.h"
 #include "match3/Match3Screen.h"
-#include "framework/StringManager.h"
-#include "framework/TextEntity.h"
 
 namespace CORVFramework {
 
 namespace {
-
-void PlayBoardSound(CEngine* engine, const char* name) {
-    if (engine && engine->m_pAudioManager) engine->m_pAudioManager->PlaySound(name);
-}
 
 bool NearlyDone(const CAnimationEffector* a) {
     return a && (a->m_fDuration == 0.0f || a->m_fTime > 0.95f * a->m_fDuration);
@@ -103,102 +92,33 @@ CClickField::CClickField(const std::string& name, CFieldListener* listener)
 
 CClickField::~CClickField() {}
 
-void CClickField::RestartTimer(CTimer* timer) {
-    if (!timer) return;
-    timer->m_nNextEvent = 0;
-    timer->m_fTime = 0.0f;
-}
-
 // ---------------------------------------------------------------------------
 // The deal and the refill
-
-const SUnitRecord* CClickField::PickUnit() { return DrawUnit(); }
 
 void CClickField::FillField() {
     if (m_pEngine && m_pEngine->m_pHGE) m_pEngine->m_pHGE->Random_Seed(0);
     for (int row = 0; row < Rows(); ++row)
         for (int col = 0; col < Cols(); ++col)
-            if (GetCell(col, row) && !GetItem(col, row)) AddUnitItem(col, row, PickUnit());
-}
-
-bool CClickField::CanSpawnAt(int col, int row) {
-    if (IsBlocked(col - 1, row - 1) && IsBlocked(col, row - 1) && IsBlocked(col + 1, row - 1)) return true;
-    for (int r = 0; r < row; ++r)
-        if (GetCell(col, r)) return false;
-    return true;
-}
-
-void CClickField::StartItemsAppear() {
-    for (int row = 0; row < Rows(); ++row)
-        for (int col = 0; col < Cols(); ++col)
-            if (CItemEntity* item = GetItem(col, row)) item->StartAppear(float(col * row) * 0.015f);
-}
-
-void CClickField::StartStonesAppear() {
-    for (int row = 0; row < Rows(); ++row)
-        for (int col = 0; col < Cols(); ++col)
-            if (CStoneEntity* stone = GetStone(col, row)) stone->StartAppear(float(col * row) * 0.015f);
+            if (GetCell(col, row) && !GetItem(col, row)) AddUnitItem(col, row, DrawUnit());
 }
 
 void CClickField::RegisterHelpKeys() {
     static const char* const names[] = {"stone_destroy", "time_click", "click_object"};
-    for (const std::string& name : m_HelpNames)
-        for (int id = 0; id < 3; ++id)
-            if (name == names[id]) RegisterHelp(id);
+    RegisterHelpNames(names, 3);
 }
 
 // ---------------------------------------------------------------------------
 // Frame
 
 void CClickField::Update(float dt) {
-    CFieldScreen::Update(dt);
-
-    // Start of play, once every cell has flown in.
-    if (m_nCellsAppearing == 0) {
-        FillField();
-        BuildMagicBar();
-        StartItemsAppear();
-        StartStonesAppear();
-        m_nCellsAppearing = -1;
-        m_bPlaying = 1;
-        RegisterHelpKeys();
-    }
-    if (m_nCellsVanishing == 0) {
-        m_nCellsVanishing = -1;
-        if (m_pListener) m_pListener->OnFieldClosed();
-    }
-    if (!m_bPlaying) return;
-
-    m_fElapsed += dt;
-
-    // Refill where nothing can fall in, then one falling step per idle tile.
-    for (int row = 0; row < Rows(); ++row) {
-        for (int col = 0; col < Cols(); ++col) {
-            CCellEntity* cell = GetCell(col, row);
-            if (cell && !GetItem(col, row) && !cell->m_bReserved && CanSpawnAt(col, row)) {
-                AddUnitItem(col, row, PickUnit());
-                // No unit kinds: no tile.
-                if (CItemEntity* item = GetItem(col, row)) item->StartAppear(-0.1f);
-            }
-            if (GetItem(col, row)) FallStep(col, row);
-        }
-    }
-
-    if (TestOutcome(true)) m_bPlaying = 0;
-    if (m_bPlaying) ShowOpenedMagicHint();
+    // The board's own frame: start of play, the closing report, refill, falls, outcome.
+    CMatch3Field::Update(dt);
     if (!m_bPlaying) return;
 
     // Debug key: every stone breaks.
-    HGE* hge = m_pEngine ? m_pEngine->m_pHGE : nullptr;
-    if (hge && GetGameData()->m_bHotKeys && hge->Input_KeyDown(HGEK_N)) {
+    if (DebugKeyDown())
         for (int row = 0; row < Rows(); ++row)
-            for (int col = 0; col < Cols(); ++col)
-                if (CStoneEntity* stone = GetStone(col, row)) {
-                    if (stone->m_nBonus) SpawnCollectible(stone, stone->m_nBonus);
-                    stone->Break();
-                    *m_Stones.At(col, row) = nullptr;
-                }
-    }
+            for (int col = 0; col < Cols(); ++col) BreakStone(col, row);
 
     // The stones glint once, one after the other, a moment into play.
     if (!m_bStonesFlashed) {
@@ -228,13 +148,7 @@ void CClickField::Update(float dt) {
     if (!HasMoves()) {
         if (!m_bStuck) {
             m_bStuck = 1;
-            for (int row = 0; row < Rows(); ++row)
-                for (int col = 0; col < Cols(); ++col) {
-                    CItemEntity* item = GetItem(col, row);
-                    if (!item || GetStone(col, row) || !IsTileKind(item->m_nKind)) continue;
-                    item->Shake(15.0f, false);
-                    item->Highlight(true);
-                }
+            WobbleFreeTiles(15.0f);
         }
     } else {
         RestartTimer(m_pStuckTimer);
@@ -385,7 +299,7 @@ void CClickField::OnCellPressed(int col, int row) {
         if (!moving && !busy && GetItem(col, row) == item) GroupAt(item, group);
     }
     if (group.empty()) {
-        PlayBoardSound(m_pEngine, "ItemMism");
+        PlayBoardSound("ItemMism");
         return;
     }
 
@@ -397,21 +311,7 @@ void CClickField::OnCellPressed(int col, int row) {
     for (CItemEntity* member : group) member->Hit();
 
     const int n = int(group.size());
-    const int points = 5 * n - 10;
-    GetGameData()->m_Progress.score += points;
-
-    // The word is an argument, never the format: a table text is shown as written.
-    const char* wordKey = points >= 70 ? "INCREDIBLE" : points >= 50 ? "EXCELLENT" : points >= 30 ? "GREAT" : nullptr;
-    char text[256];
-    if (!wordKey) {
-        std::snprintf(text, sizeof(text), "+%d", points);
-    } else {
-        const char* word =
-            m_pEngine && m_pEngine->m_pStringManager ? m_pEngine->m_pStringManager->GetString(wordKey) : nullptr;
-        std::snprintf(text, sizeof(text), "%s!\n+%d", word ? word : "", points);
-    }
-
-    ShowScoreText(sumX / float(n), sumY / float(n) + 10.0f, text);
+    AwardPoints(5 * n - 10, sumX / float(n), sumY / float(n) + 10.0f);
     RestartTimer(m_pHintTimer);
 }
 
@@ -468,12 +368,9 @@ void CClickField::OnTimer(int timerId, int eventId) {
 void CClickField::Reroll() {
     for (int row = 0; row < Rows(); ++row)
         for (int col = 0; col < Cols(); ++col) {
-            CItemEntity* item = GetItem(col, row);
-            if (!item || GetStone(col, row) || !IsTileKind(item->m_nKind)) continue;
-            item->m_pListener = nullptr;  // gone without any report to the board
-            item->Kill();
-            *m_Items.At(col, row) = nullptr;
-            AddUnitItem(col, row, PickUnit());
+            if (!IsFreeTile(col, row)) continue;
+            TakeTile(col, row);
+            AddUnitItem(col, row, DrawUnit());
             if (CItemEntity* fresh = GetItem(col, row)) fresh->StartAppear(float(col * row) * 0.015f);
         }
     m_bStuck = 0;
@@ -490,17 +387,12 @@ void CClickField::ShowHelp(int id, const float* target1, const float* target2) {
     (void)target2;  // the click board's windows point at one place
     const char* key = "HELP_STONE_DESTROY";
     switch (id) {
-    case CLICK_HELP_STONES: {
-        bool found = false;
-        for (int row = 0; row < Rows() && !found; ++row)
-            for (int col = 0; col < Cols() && !found; ++col)
-                if (CStoneEntity* stone = GetStone(col, row)) {
-                    t1[0] = stone->GetAbsX();
-                    t1[1] = stone->GetAbsY();
-                    found = true;
-                }
+    case CLICK_HELP_STONES:
+        if (CStoneEntity* stone = FirstStone()) {
+            t1[0] = stone->GetAbsX();
+            t1[1] = stone->GetAbsY();
+        }
         break;
-    }
     case CLICK_HELP_TIME:
         key = "HELP_TIME";
         t1[0] = 55.0f;
@@ -511,25 +403,12 @@ void CClickField::ShowHelp(int id, const float* target1, const float* target2) {
         break;
     }
     MarkHelpShown(id);
-    CEntityManager* em = m_pEngine ? m_pEngine->m_pEntityManager : nullptr;
-    if (!em) return;
-    CHintScreen* hint = new CHintScreen("HintScreen", t1, t2);
-    if (m_pParent && m_pParent->m_pParent) hint->SetParent(m_pParent->m_pParent);
-    hint->SetLayer(50.0f);
-    hint->m_TextKeys.push_back(key);
-    em->Add(hint);
+    OpenHint(key, t1, t2, 50.0f);
 }
 
 bool CClickField::IsComplete() {
-    CGameData* data = GetGameData();
-    if (!data->m_ArtefactEntities.empty()) return false;
-    int puzzle = 0;
-    if (data->FindNextPuzzle(&puzzle) && data->m_Progress.puzzlePieces >= CGameData::PIECES_PER_PUZZLE[puzzle])
-        return false;  // the play screen runs the puzzle first
-    for (int row = 0; row < Rows(); ++row)
-        for (int col = 0; col < Cols(); ++col)
-            if (GetStone(col, row)) return false;
-    return true;
+    // A collectible in flight lands first, a ready puzzle is played first.
+    return !OutcomeWaits() && !HasStones();
 }
 
 }  // namespace CORVFramework

@@ -84,16 +84,9 @@ public:
     bool IsHelpShown(int id) const { return CFieldScreen::IsHelpShown(id); }
     // Opens the help window of an id (0..2) and marks it shown.
     void ShowHelp(int id, const float* target1, const float* target2);
-    // A unit by rate; null when the level has none.
-    const SUnitRecord* PickUnit();
-    // Nothing can fall into (col, row) from above.
-    bool CanSpawnAt(int col, int row);
-    void StartItemsAppear();
-    void StartStonesAppear();
 
     // Every tile that is not on a stone is dealt anew (crab and chest stay).
     void Reroll();
-    static void RestartTimer(CTimer* timer);
 
     CTimer* m_pHintTimer;
     CTimer* m_pStuckTimer;

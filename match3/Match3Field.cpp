@@ -367,12 +367,7 @@ void CMatch3Field::OnItemRemoved(int col, int row)
     if (here && !here->m_bDead)
         return;
     *m_Items.At(col, row) = nullptr;
-    if (CStoneEntity* stone = GetStone(col, row)) {
-        if (stone->m_nBonus != 0)
-            SpawnCollectible(stone, stone->m_nBonus);
-        stone->Break();
-        *m_Stones.At(col, row) = nullptr;
-    }
+    BreakStone(col, row);
 }
 
 void CMatch3Field::FinishNeighbourAnimations(int col, int row)
@@ -409,12 +404,7 @@ void CMatch3Field::ShowOpenedMagicHint()
         return;
     const float target1[2] = {285.0f + 65.0f * m_nOpenedMagic, 560.0f};
     const float target2[2] = {0, 0};
-    CHintScreen* hint = new CHintScreen("HintScreen", target1, target2);
-    if (m_pParent && m_pParent->m_pParent)
-        hint->SetParent(m_pParent->m_pParent);
-    hint->SetLayer(51.0f);
-    hint->m_TextKeys.push_back("HELP_PUZZLE_MAGIC_OPEN");
-    board::AddToManager(hint);
+    OpenHint("HELP_PUZZLE_MAGIC_OPEN", target1, target2, 51.0f);
     m_nOpenedMagic = -1;
 }
 

@@ -7,7 +7,7 @@
 //
 // Where the members live: this header and Match3Field.cpp / Match3Update.cpp /
 // Match3Record.cpp hold the board, its frame (refill and falling) and the
-// saved record. The magic-bar members (BuildMagicBar, ReopenMagicBar,
+// saved record; Match3Play.cpp what both variants share in their play. The magic-bar members (BuildMagicBar, ReopenMagicBar,
 // ApplyMagic, LaunchProjectile, GetFlyTarget, OnItemCollected,
 // OnMagicChosen, IsFieldPlaying) are defined with the magic bar and its
 // effects.
@@ -26,6 +26,7 @@
 namespace CORVFramework {
 
 class CMagicEntity;
+class CTimer;
 
 // A unit's sprite name (the record's field need not hold a terminator).
 std::string UnitTexture(const SUnitRecord& unit);
@@ -94,6 +95,33 @@ public:
     const SUnitRecord* DrawUnit();
     // The score text that rises and fades over struck tiles centred at (x, y).
     void ShowScoreText(float x, float y, const std::string& text);
+    // Points for tiles struck around (x, y): added to the score and shown as
+    // "+points", under the table's word for 30, 50 and 70 points and more.
+    void AwardPoints(int points, float x, float y);
+
+    // --- what both variants share in their play --------------------------
+    // The debug key (N) went down this frame and the hot keys are on.
+    bool DebugKeyDown();
+    // The stone at (col, row) breaks and releases its bonus; nothing where none is.
+    void BreakStone(int col, int row);
+    bool HasStones();
+    // A collectible still flies or a puzzle is ready: the level waits for the play screen.
+    bool OutcomeWaits();
+    // A tile the player can strike or move lies at (col, row), on no stone
+    // (neither the crab nor the chest).
+    bool IsFreeTile(int col, int row);
+    // Every free tile wobbles and is lit: the board has no move left.
+    void WobbleFreeTiles(float amplitude);
+    // The item at (col, row) goes at once, without any report to the board.
+    void TakeTile(int col, int row);
+    // Help ids from the level's help names: names[id] is the name of help id.
+    void RegisterHelpNames(const char* const* names, int count);
+    // A hint window of one text pointing at target1 and target2, over the game screen.
+    void OpenHint(const char* textKey, const float* target1, const float* target2, float layer);
+    // The first stone, rows first; null when none is left.
+    CStoneEntity* FirstStone();
+    void PlayBoardSound(const char* name);
+    static void RestartTimer(CTimer* timer);
 
     // --- frame --------------------------------------------------------------
     // One falling step of the item at (col, row), which must exist.

@@ -1,43 +1,14 @@
 #include "match3/ReplaceField.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include "framework/AnimationEffector.h"
-#include "framework/AudioManager.h"
-#include "framework/Effectors.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
 #include "gamedata/FieldRecords.h"
-#include "gamedata/GameData.h"
 #include "match3/Match3Screen.h"
-#include "framework/StringManager.h"
-#include "framework/TextEntity.h"
 
 namespace CORVFramework {
 
 namespace {
-
-void PlayBoardSound(CEngine* engine, const char* name) {
-    if (engine && engine->m_pAudioManager) engine->m_pAudioManager->PlaySound(name);
-}
-
-// printf into a string that grows to fit (the arguments are never the format).
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    std::string out(32, '\0');
-    for (;;) {
-        va_list args;
-        va_start(args, format);
-        int n = std::vsnprintf(&out[0], out.size(), format, args);
-        va_end(args);
-        if (n < 0) return std::string();
-        if (size_t(n) < out.size()) {
-            out.resize(size_t(n));
-            return out;
-        }
-        out.assign(size_t(n) + 1, '\0');
-    }
-}
 
 // A move step more than 95 % done is brought to its end, with its reports.
 void FinishNearlyDoneMove(CItemEntity* item) {
@@ -106,12 +77,6 @@ CReplaceField::CReplaceField(CFieldListener* listener)
 }
 
 CReplaceField::~CReplaceField() {}
-
-void CReplaceField::RestartTimer(CTimer* timer) {
-    if (!timer) return;
-    timer->m_nNextEvent = 0;
-    timer->m_fTime = 0.0f;
-}
 
 // ---------------------------------------------------------------------------
 // The deal
@@ -198,9 +163,7 @@ void CReplaceField::AssignPathPieces() {
 void CReplaceField::RegisterHelpKeys() {
     static const char* const names[] = {"start_replace", "stone_destroy", "exchange_object", "time_replace",
                                         "stone_after_key"};
-    for (const std::string& name : m_HelpNames)
-        for (int id = 0; id < 5; ++id)
-            if (name == names[id]) RegisterHelp(id);
+    RegisterHelpNames(names, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,11 +236,8 @@ void CReplaceField::Update(float dt) {
                 *m_Items.At(fromCol, fromRow) = nullptr;
                 if (CCellEntity* left = GetCell(fromCol, fromRow)) left->m_bReserved = 0;
             } else if (there && there->m_nKind == ITEM_KIND_CHEST) {
-                if (m_nChestBonus) SpawnCollectible(there, m_nChestBonus);
-                if (CAimItem* chest = dynamic_cast<CAimItem*>(there)) chest->Open();
+                OpenChest(there);
                 ShakeStones();
-                m_bChestReached = 1;
-                m_nChestBonus = 0;
             }
         }
     }
@@ -287,24 +247,13 @@ void CReplaceField::Update(float dt) {
     if (!m_bPlaying) return;
 
     // 3.1 Debug key: every stone breaks and the chest opens.
-    HGE* hge = m_pEngine ? m_pEngine->m_pHGE : nullptr;
-    if (hge && hge->Input_KeyDown(HGEK_N) && GetGameData()->m_bHotKeys) {
+    if (DebugKeyDown())
         for (int row = 0; row < Rows(); ++row)
             for (int col = 0; col < Cols(); ++col) {
-                if (CStoneEntity* stone = GetStone(col, row)) {
-                    if (stone->m_nBonus) SpawnCollectible(stone, stone->m_nBonus);
-                    stone->Break();
-                    *m_Stones.At(col, row) = nullptr;
-                }
+                BreakStone(col, row);
                 CItemEntity* item = GetItem(col, row);
-                if (item && item->m_nKind == ITEM_KIND_CHEST) {
-                    if (m_nChestBonus) SpawnCollectible(item, m_nChestBonus);
-                    if (CAimItem* chest = dynamic_cast<CAimItem*>(item)) chest->Open();
-                    m_bChestReached = 1;
-                    m_nChestBonus = 0;
-                }
+                if (item && item->m_nKind == ITEM_KIND_CHEST) OpenChest(item);
             }
-    }
 
     // 3.2 Lines.
     FindMatches();
@@ -313,7 +262,7 @@ void CReplaceField::Update(float dt) {
     if ((m_nSwapCol1 != -1 || m_nSwapRow1 != -1 || m_nSwapCol2 != -1 || m_nSwapRow2 != -1) && m_nArrivals == 0) {
         TrySwap(m_nSwapCol1, m_nSwapRow1, m_nSwapCol2, m_nSwapRow2);
         ClearSwapRecord();  // the tiles moving back are not counted: the return is never undone
-        PlayBoardSound(m_pEngine, "ItemMism");
+        PlayBoardSound("ItemMism");
     }
 
     // 3.4 Stuck board.
@@ -328,25 +277,9 @@ void CReplaceField::Update(float dt) {
     if (!idle) ClearSwapHint();
     if (found) {
         RestartTimer(m_pShuffleTimer);
-        if (m_bNoMoves) {
-            for (int row = 0; row < Rows(); ++row)
-                for (int col = 0; col < Cols(); ++col) {
-                    CItemEntity* item = GetItem(col, row);
-                    if (item && item->m_bHighlighted) {
-                        item->Shake(30.0f, true);
-                        item->Highlight(false);
-                    }
-                }
-        }
+        if (m_bNoMoves) ClearSwapHint();  // the wobble of the stuck board stops
     } else if (idle && !m_bNoMoves) {
-        for (int row = 0; row < Rows(); ++row)
-            for (int col = 0; col < Cols(); ++col) {
-                CItemEntity* item = GetItem(col, row);
-                if (!item || GetStone(col, row) || item->m_nKind == ITEM_KIND_CRAB || item->m_nKind == ITEM_KIND_CHEST)
-                    continue;
-                item->Shake(30.0f, false);
-                item->Highlight(true);
-            }
+        WobbleFreeTiles(30.0f);
         m_bNoMoves = 1;
     }
 
@@ -418,7 +351,7 @@ void CReplaceField::OnCellPressed(int col, int row) {
     m_nSelCol = col;
     m_nSelRow = row;
     if (CCellEntity* cell = GetCell(col, row)) cell->SetSelected(true);
-    PlayBoardSound(m_pEngine, "ItemSlct");
+    PlayBoardSound("ItemSlct");
 }
 
 void CReplaceField::OnCellReleased(int, int) { m_bButtonHeld = 0; }
@@ -540,16 +473,7 @@ void CReplaceField::FindMatches() {
 
     // 3. Score and its text.
     const int points = 10 * n - 20;
-    if (points > 0) {
-        GetGameData()->m_Progress.score += points;
-        const char* wordKey = points >= 70 ? "INCREDIBLE" : points >= 50 ? "EXCELLENT" : points >= 30 ? "GREAT" : nullptr;
-        const char* word = nullptr;
-        if (wordKey && m_pEngine && m_pEngine->m_pStringManager) word = m_pEngine->m_pStringManager->GetString(wordKey);
-        // Without the word in the table the text shows the points alone.
-        std::string text = word ? Format("%s!\n+%d", word, points) : Format("+%d", points);
-
-        ShowScoreText(sumX / float(n), sumY / float(n) + 10.0f, text);
-    }
+    if (points > 0) AwardPoints(points, sumX / float(n), sumY / float(n) + 10.0f);
     ClearSwapHint();
 }
 
@@ -577,11 +501,11 @@ bool CReplaceField::IsChestOpen() {
     return chest && chest->m_bOpened;
 }
 
-bool CReplaceField::HasStones() {
-    for (int row = 0; row < Rows(); ++row)
-        for (int col = 0; col < Cols(); ++col)
-            if (GetStone(col, row)) return true;
-    return false;
+void CReplaceField::OpenChest(CItemEntity* item) {
+    if (m_nChestBonus) SpawnCollectible(item, m_nChestBonus);
+    if (CAimItem* chest = dynamic_cast<CAimItem*>(item)) chest->Open();
+    m_bChestReached = 1;
+    m_nChestBonus = 0;
 }
 
 void CReplaceField::ShakeStones() {
@@ -594,11 +518,8 @@ void CReplaceField::ShakeStones() {
 }
 
 bool CReplaceField::IsComplete() {
-    CGameData* data = GetGameData();
-    if (!data->m_ArtefactEntities.empty()) return false;
-    int puzzle = 0;
-    if (data->FindNextPuzzle(&puzzle) && data->m_Progress.puzzlePieces >= CGameData::PIECES_PER_PUZZLE[puzzle])
-        return false;  // the play screen runs the puzzle first
+    // A collectible in flight lands first, a ready puzzle is played first.
+    if (OutcomeWaits()) return false;
     CItemEntity* atChest = GetItem(m_nChestCol, m_nChestRow);
     if (atChest) {
         CAimItem* chest = dynamic_cast<CAimItem*>(atChest);

@@ -75,7 +75,8 @@ public:
     // tiles, scores them and shows the score text.
     void FindMatches();
     bool IsChestOpen();
-    bool HasStones();
+    // The chest opens and releases its bonus; the crab has reached it.
+    void OpenChest(CItemEntity* chest);
     // Every stone wobbles and glints 3 s later, then every 10 s.
     void ShakeStones();
 
@@ -97,7 +98,6 @@ public:
     CItemEntity* FindCrab();
     void ClearSelection();
     void ClearSwapRecord();
-    static void RestartTimer(CTimer* timer);
 
     CTimer* m_pTrailTimer;
     CTimer* m_pHintTimer;

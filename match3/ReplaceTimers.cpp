@@ -1,10 +1,8 @@
 // The swap board's timers (crab trail, swap hint, reshuffle), the search for
 // a swap that makes a line, and the board's help windows.
 #include <cstdlib>
-#include "framework/Effectors.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
-#include "match3/HintScreen.h"
 #include "match3/PathTrail.h"
 #include "match3/ReplaceField.h"
 
@@ -36,25 +34,16 @@ void CReplaceField::OnTimer(int timerId, int eventId) {
 }
 
 void CReplaceField::Reshuffle() {
-    auto isFree = [this](int col, int row) {
-        CItemEntity* item = GetItem(col, row);
-        return item && !GetStone(col, row) && item->m_nKind != ITEM_KIND_CRAB && item->m_nKind != ITEM_KIND_CHEST;
-    };
     // A swap still in flight would swap unrelated new tiles back later.
     ClearSwapRecord();
     ClearSelection();
     for (int row = 0; row < Rows(); ++row)
-        for (int col = 0; col < Cols(); ++col) {
-            if (!isFree(col, row)) continue;
-            CItemEntity* item = GetItem(col, row);
-            item->m_pListener = nullptr;  // killed without any report to the board
-            item->Kill();
-            *m_Items.At(col, row) = nullptr;
-        }
+        for (int col = 0; col < Cols(); ++col)
+            if (IsFreeTile(col, row)) TakeTile(col, row);
     FillField();
     for (int row = 0; row < Rows(); ++row)
         for (int col = 0; col < Cols(); ++col)
-            if (isFree(col, row)) GetItem(col, row)->StartAppear(float(col * row) * 0.015f);
+            if (IsFreeTile(col, row)) GetItem(col, row)->StartAppear(float(col * row) * 0.015f);
     m_bNoMoves = 0;
     RestartTimer(m_pTrailTimer);
 }
@@ -137,7 +126,6 @@ void CReplaceField::ShowHelp(int id, const float* target1, const float* target2)
     float t1[2] = {target1 ? target1[0] : 0.0f, target1 ? target1[1] : 0.0f};
     float t2[2] = {target2 ? target2[0] : 0.0f, target2 ? target2[1] : 0.0f};
     const char* key = "HELP_STONE_DESTROY";
-    CEntityManager* em = m_pEngine->m_pEntityManager;
     switch (id) {
     case REPLACE_HELP_CRAB:
         key = "HELP_CRAB_MOTION";
@@ -153,21 +141,15 @@ void CReplaceField::ShowHelp(int id, const float* target1, const float* target2)
             }
         break;
     case REPLACE_HELP_STONES:
-    case REPLACE_HELP_STONES_LEFT: {
-        bool first = true;
+    case REPLACE_HELP_STONES_LEFT:
+        if (CStoneEntity* first = FirstStone()) {
+            t1[0] = first->GetAbsX();
+            t1[1] = first->GetAbsY();
+        }
         for (int row = 0; row < Rows(); ++row)
-            for (int col = 0; col < Cols(); ++col) {
-                CStoneEntity* stone = GetStone(col, row);
-                if (!stone) continue;
-                if (first) {
-                    t1[0] = stone->GetAbsX();
-                    t1[1] = stone->GetAbsY();
-                    first = false;
-                }
-                stone->StartFlashTimer(0.3f, 1.0f);  // one glint
-            }
+            for (int col = 0; col < Cols(); ++col)
+                if (CStoneEntity* stone = GetStone(col, row)) stone->StartFlashTimer(0.3f, 1.0f);  // one glint
         break;
-    }
     case REPLACE_HELP_SWAP:
         key = "HELP_TILES_SWAP";
         break;
@@ -177,11 +159,7 @@ void CReplaceField::ShowHelp(int id, const float* target1, const float* target2)
         t1[1] = 333.0f;
         break;
     }
-    CHintScreen* hint = new CHintScreen("HintScreen", t1, t2);
-    if (m_pParent && m_pParent->m_pParent) hint->SetParent(m_pParent->m_pParent);
-    hint->SetLayer(50.0f);
-    hint->m_TextKeys.push_back(key);
-    em->Add(hint);
+    OpenHint(key, t1, t2, 50.0f);
     MarkHelpShown(id);
 }
 

@@ -198,14 +198,26 @@ TEST_F(ClickEnv, ClickStrikesAGroupOfThreeOrMoreAndTheBoardRefills) {
 }
 
 TEST_F(ClickEnv, ScoreTextShowsTheTableWordAsWritten) {
-    std::ofstream(eng->TempFsPath("words.txt"), std::ios::binary) << "GREAT=\"100%s%n%d\"\n";
-    eng->m_pStringManager->Load((eng->TempDir() + "\\words.txt").c_str());
-    CClickField* f = MakeField(4, 2, "0000000S", "AAAAAAAA");
-    StartPlay(f);
-    Settle(f);
-    f->OnCellPressed(1, 1);
-    EXPECT_EQ(data->m_Progress.score, 30);
-    EXPECT_EQ(Texts(f), std::vector<std::string>{"100%s%n%d!\n+30"});
+    const struct {
+        const char* table;
+        const char* text;
+    } cases[] = {
+        {"GREAT=\"100%s%n%d\"\n", "100%s%n%d!\n+30"},
+        {"OTHER=\"word\"\n", "+30"},  // without the word in the table: the points alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::ofstream(eng->TempFsPath("words.txt"), std::ios::binary) << c.table;
+        eng->m_pStringManager->Load((eng->TempDir() + "\\words.txt").c_str());
+        data->m_Progress.score = 0;
+        CClickField* f = MakeField(4, 2, "0000000S", "AAAAAAAA");
+        StartPlay(f);
+        Settle(f);
+        f->OnCellPressed(1, 1);
+        EXPECT_EQ(data->m_Progress.score, 30);
+        EXPECT_EQ(Texts(f), std::vector<std::string>{c.text});
+        playScreen->Kill();
+    }
 }
 
 TEST_F(ClickEnv, LargestGroupHintComesAtFiveQuietSecondsAndEndsAtSeven) {
