@@ -68,7 +68,8 @@ CPlayScreen::CPlayScreen(const std::string& name)
       m_bClosing(0),
       m_bGameOver(0),
       m_bLeaving(0),
-      m_bPuzzleUnavailable(0)
+      m_bPuzzleUnavailable(0),
+      m_bLevelBuilt(0)
 {
     CGameData* data = GetGameData();
     CEntityManager* em = m_pEngine->m_pEntityManager;
@@ -238,9 +239,12 @@ void CPlayScreen::Leave()
 
 bool CPlayScreen::LoadLevel(const std::string& path)
 {
+    m_bLevelBuilt = 0;
     CLevelParser* parser = new CLevelParser(this);
     const bool ok = LoadXMLFile(path, parser);
     delete parser;
+    if (!m_bLevelBuilt)
+        LogLine("-WARNING: No level was built from ", path);
     return ok;
 }
 

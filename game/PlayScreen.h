@@ -81,8 +81,16 @@ public:
     // CLevelOwner
     CEntity* GetLevelParent() override { return this; }
     CTheGameListener* GetLevelListener() override { return this; }
-    void SetGameScreen(CTheGameScreen* screen) override { m_pGameScreen = screen; }
-    void SetPuzzleScreen(CTheGameScreen* screen) override { m_pPuzzleScreen = screen; }
+    void SetGameScreen(CTheGameScreen* screen) override
+    {
+        m_pGameScreen = screen;
+        m_bLevelBuilt = 1;
+    }
+    void SetPuzzleScreen(CTheGameScreen* screen) override
+    {
+        m_pPuzzleScreen = screen;
+        m_bLevelBuilt = 1;
+    }
 
     // The field of the level's game screen, and that of a running puzzle (null when none).
     CFieldScreen* GetMainField() const;
@@ -100,6 +108,7 @@ public:
     unsigned char m_bGameOver;         // game over reported: leaving can only end it sooner
     unsigned char m_bLeaving;          // on the way out to the menu or the map
     unsigned char m_bPuzzleUnavailable;  // the ready puzzle's level built nothing: not offered again here
+    unsigned char m_bLevelBuilt;       // the level file being read has built a game screen
 
 private:
     CTimer* StartTimer(int id, float first, float second);

@@ -80,6 +80,7 @@ TEST_F(LevelDispatch, PlayScreenKeepsWhatTheReaderBuilt)
     play->m_pGameScreen = nullptr;
     EXPECT_FALSE(play->LoadLevel(location->levels[1]->file));
     EXPECT_EQ(play->m_pGameScreen, nullptr);
+    EXPECT_TRUE(eng->LogHas("-WARNING: No level was built from " + location->levels[1]->file));
     play->StoreField();
     EXPECT_EQ(player->fieldKind, 0);
     play->OnAnswer("MENU", true);

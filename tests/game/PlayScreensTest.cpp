@@ -3,6 +3,7 @@
 #include "PlayTestEnv.h"
 #include "framework/ButtonEntity.h"
 #include "framework/StringManager.h"
+#include "framework/WindowEntity.h"
 #include "game/PauseScreen.h"
 #include "game/PlayBGScreen.h"
 #include "game/PlayMenuScreen.h"
@@ -150,11 +151,23 @@ TEST_F(PlayScreens, MenuOpensWithEscapeAndResumesWithEscape)
     Click(400.0f, 300.0f);
     EXPECT_TRUE(Opened("OptionsScreen"));
     ASSERT_NE(Menu(), nullptr);
-    if (!Find("OptionsScreen")) {
+    if (Find("OptionsScreen")) {
+        // The menu fades out under the options and its buttons rest; CANCEL brings it back.
+        EXPECT_TRUE(Menu()->m_bFadingOut);
+        EXPECT_TRUE(Menu()->m_pWindow->m_bPaused);
+        Run(0.6f);
+        Key(HGEK_ESCAPE);
+        ASSERT_NE(Menu(), nullptr);
+        EXPECT_EQ(em->m_Screens.back(), Menu());
+        EXPECT_FALSE(Menu()->m_pWindow->m_bPaused);
+        Run(0.6f);
+        EXPECT_FALSE(Menu()->IsHiddenRecursive());
+        EXPECT_FLOAT_EQ(Menu()->m_fAlpha, 1.0f);
+    } else {
         EXPECT_FALSE(Menu()->m_bFadingOut) << "without an options screen the menu stays";
-        Click(400.0f, 230.0f);
-        EXPECT_EQ(Menu(), nullptr);
     }
+    Click(400.0f, 230.0f);
+    EXPECT_EQ(Menu(), nullptr);
 }
 
 TEST_F(PlayScreens, BackgroundDrawsItsSpriteOrNothing)
