@@ -158,6 +158,8 @@ void RawFrame(benchmark::State& state)
         return;
     }
     BuildRaw(*g_Bench);  // its textures are made again with the renderer
+    for (const RawQuad& q : g_Raw)  // filtered, as the engine draws them
+        SDL_SetTextureScaleMode(q.tex, SDL_ScaleModeLinear);
     SDL_Renderer* r = hgeTest::Renderer();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -247,7 +247,13 @@ void HGEImpl::DrawQuad(const hgeQuad& q)
     double angle = 0;
     int flip = 0;
     if (axis) {
-        dst = {std::min(v[0].x, v[1].x), std::min(v[0].y, v[3].y), std::fabs(e1x), std::fabs(e2y)};
+        // A side that is a whole number of pixels but for float rounding (262.83 - 198.83
+        // is 63.99998) stays whole: SDL cuts sizes down, and would stretch 64 texels to 63.
+        auto side = [](float len) {
+            int whole;
+            return Whole(len, whole) ? float(whole) : len;
+        };
+        dst = {std::min(v[0].x, v[1].x), std::min(v[0].y, v[3].y), side(std::fabs(e1x)), side(std::fabs(e2y))};
         if ((e1x < 0) != texFlipX)
             flip |= SDL_FLIP_HORIZONTAL;
         if ((e2y < 0) != texFlipY)
@@ -437,6 +443,8 @@ void HGE::Gfx_RenderQuad(const hgeQuad* quad)
 {
     if (!quad || !m_pImpl->HasDrawing())
         return;
+    if (g_hgeTest.quadLog)
+        g_hgeTest.quadLog->push_back(*quad);
     m_pImpl->DrawQuad(*quad);
 }
 

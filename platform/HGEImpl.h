@@ -41,6 +41,7 @@ struct HGETestState {
     unsigned seed = 0;
     bool capture = false;
     std::string fileFolder;  // game folder that HGE_LOGFILE / HGE_INIFILE names are placed in
+    std::vector<hgeQuad>* quadLog = nullptr;  // every quad drawn goes here too
     bool Active() const { return fixedDelta > 0.0f || frameLimit > 0; }
 };
 extern HGETestState g_hgeTest;

@@ -350,7 +350,13 @@ void CSoftRender::Span(int y, int xs, int xe, const Job& j)
         } else if (j.colourAdd) {
             softspan::ColourAdd(tmp, k, j.col);
         } else if (j.mod != 0xFFFFFFFFu) {
-            softspan::Modulate(tmp, k, j.mod);
+            if (j.add)
+                softspan::AddTinted(d + i, tmp, k, j.mod);
+            else
+                softspan::OverTinted(d + i, tmp, k, j.mod);
+            u += du * k;
+            v += dv * k;
+            continue;
         }
         blend(d + i, tmp, k);
         u += du * k;
@@ -464,11 +470,13 @@ void CSoftRender::Quad(const hgeQuad& q, HGETexture* t, bool filter)
         j.vb = (dv2 * e1x - dv1 * e2x) / det;
         j.unit = UnitMap(j.ua, j.ub, j.va, j.vb);
         if (j.unit) {
-            // Onto whole pixels: the left and top edges down to the grid.
+            // Onto whole pixels: the left and top edges moved to the grid.
             double xmin = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), ymin = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+            // Towards zero, as SDL's copies land: both put a sprite on the same pixels.
+            auto grid = [](double v) { return v >= 0 ? Floor(v + 1e-3) : Ceil(v - 1e-3); };
             xmin = Bounded(xmin);
             ymin = Bounded(ymin);
-            double dx = Floor(xmin + 1e-3) - xmin, dy = Floor(ymin + 1e-3) - ymin;
+            double dx = grid(xmin) - xmin, dy = grid(ymin) - ymin;
             for (Vtx& v : p) {
                 v.x += dx;
                 v.y += dy;
@@ -528,12 +536,16 @@ bool CSoftRender::Blit(const Vtx* p, const Job& j)
         for (int i = 0; i < n; i += kChunk) {
             int k = std::min(kChunk, n - i);
             const uint32_t* from = src + i;
+            if (!plain && !j.colourAdd) {
+                if (j.add)
+                    softspan::AddTinted(d + i, from, k, j.mod);
+                else
+                    softspan::OverTinted(d + i, from, k, j.mod);
+                continue;
+            }
             if (!plain) {
                 std::memcpy(tmp, from, size_t(k) * 4);
-                if (j.colourAdd)
-                    softspan::ColourAdd(tmp, k, j.col);
-                else
-                    softspan::Modulate(tmp, k, j.mod);
+                softspan::ColourAdd(tmp, k, j.col);
                 from = tmp;
             }
             if (j.add)

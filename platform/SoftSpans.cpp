@@ -229,6 +229,47 @@ void Over(uint32_t* d, const uint32_t* s, int n)
     }
 }
 
+void OverTinted(uint32_t* d, const uint32_t* s, int n, uint32_t m)
+{
+    int i = 0;
+#if SOFT_SSE2
+    const __m128i z = _mm_setzero_si128(), am = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(m)), z);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, am), z)) == 0xFFFF)
+            continue;
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i slo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, z), m16));
+        __m128i shi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, z), m16));
+        __m128i lo = OverPair(slo, _mm_unpacklo_epi8(dv, z));
+        __m128i hi = OverPair(shi, _mm_unpackhi_epi8(dv, z));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] >> 24)
+            d[i] = OverPx(d[i], MulPx(s[i], m));
+}
+
+void AddTinted(uint32_t* d, const uint32_t* s, int n, uint32_t m)
+{
+    int i = 0;
+#if SOFT_SSE2
+    const __m128i z = _mm_setzero_si128();
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(m)), z);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, z), m16));
+        __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, z), m16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = AddPx(d[i], MulPx(s[i], m));
+}
+
 void Add(uint32_t* d, const uint32_t* s, int n)
 {
     int i = 0;

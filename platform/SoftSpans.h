@@ -35,6 +35,9 @@ void ColourWalk(uint32_t* px, int n, const int64_t c[4], const int64_t dc[4], bo
 // Fully opaque groups of the source are copied, fully clear ones skipped.
 void Over(uint32_t* d, const uint32_t* s, int n);
 void Add(uint32_t* d, const uint32_t* s, int n);
+// The same with the source times per-channel factors m first (as Modulate).
+void OverTinted(uint32_t* d, const uint32_t* s, int n, uint32_t m);
+void AddTinted(uint32_t* d, const uint32_t* s, int n, uint32_t m);
 // The same with one premultiplied colour.
 void FillOver(uint32_t* d, uint32_t c, int n);
 void FillAdd(uint32_t* d, uint32_t c, int n);

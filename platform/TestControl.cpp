@@ -93,6 +93,11 @@ void SetFileFolder(const char* gameDir)
     g_hgeTest.fileFolder = gameDir ? gameDir : "";
 }
 
+void LogQuads(std::vector<hgeQuad>* log)
+{
+    g_hgeTest.quadLog = log;
+}
+
 void PushMouseMove(float x, float y)
 {
     SDL_Event e;

@@ -30,6 +30,9 @@ void SetCaptureFrames(bool on);
 // so parallel tests never share them; "" = off.
 void SetFileFolder(const char* gameDir);
 
+// Every quad drawn from now on is also appended here; null = off.
+void LogQuads(std::vector<hgeQuad>* log);
+
 // Input through SDL's own event queue; positions are logical screen pixels.
 void PushMouseMove(float x, float y);
 void PushMouseButton(int hgeButton, bool down);  // HGEK_LBUTTON / HGEK_RBUTTON
