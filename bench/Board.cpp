@@ -199,6 +199,10 @@ int main(int argc, char** argv)
     std::printf("-- idle board: %zu entities\n", eng->m_pEntityManager->m_Entities.size());
     benchmark::RegisterBenchmark("Idle/ours", BoardFrame, "ours")->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Idle/software", BoardFrame, "software")->UseRealTime()->Unit(benchmark::kMillisecond);
+    // Ours presented through a streaming texture instead of the window surface.
+    benchmark::RegisterBenchmark("Idle/ours-texture", BoardFrame, "ours-texture")
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();
 

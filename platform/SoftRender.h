@@ -28,7 +28,7 @@ public:
 
     // False with a reason when the frame can't be shown in the window.
     bool Start(std::string& why);
-    const char* Name() const { return m_bViaTexture ? "ours (texture)" : "ours"; }
+    const char* Name() const { return m_bViaTexture ? "ours-texture" : "ours"; }
 
     void BeginScene();
     // The whole frame, whatever the clip; done only when something else than an
