@@ -3,6 +3,7 @@
 #include <cstring>
 #include "match3/LevelOwner.h"
 #include "match3/Match3Parser.h"
+#include "minigames/bricks/BricksParser.h"
 
 namespace CORVFramework {
 
@@ -19,6 +20,7 @@ void MakeReader(CLevelOwner* owner, XMLParser* parent, const char** atts)
 // One row per level kind.
 const SLevelKind g_LevelKinds[] = {
     {"match3", MakeReader<CMatch3Parser>},
+    {"bricks", MakeReader<CBricksParser>},
     {nullptr, nullptr},
 };
 

@@ -108,6 +108,8 @@ void StopEngine(CCheckEngine* engine);
 // Progress of the run over the world: the stop's start values are applied
 // when a new stop begins; pieces and score carry on within a stop.
 void BeginStop(int stop);
+// The checker builds levels of this root element (the kinds whose reader exists).
+bool HasLevelReader(const std::string& root);
 // Builds the level through the game's reader and plays it to its end.
 SRunResult RunLevel(CCheckEngine* engine, const std::string& gamePath, int stop, const SRunOptions& options);
 

@@ -397,6 +397,107 @@ public:
             }
     }
 
+    // A bricks level: its units before the field, every brick naming a unit,
+    // an even number of each unit's bricks (a lone one can never be paired),
+    // and every brick inside the open area beside the panel.
+    void Bricks(const SNode& root, SLevelInfo& info) {
+        std::map<char, int> unitLine;
+        std::map<char, int> pairable;  // bricks without a collectible, per unit letter
+        const SNode* field = nullptr;
+        bool sawTime = false;
+        int bricks = 0;
+        for (const auto& childPtr : root.children) {
+            const SNode& c = *childPtr;
+            if (c.name == "bg") {
+                if (Trim(c.text).empty()) Problem(c.line, "<bg> names no background sprite");
+            } else if (c.name == "time") {
+                sawTime = true;
+                float t = 0.0f;
+                if (!ParseFloat(c.text, &t) || !(t > 0.0f))
+                    Problem(c.line, "<time> must be a number of seconds above 0, not \"" + Trim(c.text) + "\"");
+                else
+                    info.timeLimit = t;
+            } else if (c.name == "unit") {
+                if (field) Problem(c.line, "<unit> after <field>: the bricks before it cannot take its picture");
+                char code = 0;
+                bool texture = false;
+                for (const auto& f : c.children) {
+                    std::string t = Trim(f->text);
+                    if (f->name == "char") {
+                        code = t.empty() ? 0 : t[0];
+                        if (t.size() != 1) Problem(f->line, "<char> of a unit must be one character");
+                    } else if (f->name == "texture") {
+                        texture = !t.empty();
+                        if (t.size() > 127) Problem(f->line, "<texture> is longer than 127 characters");
+                    } else if (f->name == "type" && t.size() > 127) {
+                        Problem(f->line, "<type> is longer than 127 characters");
+                    }
+                }
+                if (!code) Problem(c.line, "<unit> without <char>");
+                if (!texture) Problem(c.line, "<unit> without <texture>");
+                if (code && unitLine.count(code)) Problem(c.line, std::string("unit '") + code + "' is declared twice: bricks take the first");
+                if (code) unitLine.emplace(code, c.line);
+            } else if (c.name == "field") {
+                if (field) Problem(c.line, "a second <field>");
+                field = &c;
+                float xy[2] = {0, 0};
+                if (c.atts.size() < 2) Problem(c.line, "<field> needs two attributes: x and y");
+                for (size_t i = 0; i < 2 && i < c.atts.size(); ++i)
+                    if (!ParseFloat(c.atts[i], &xy[i])) Problem(c.line, "<field> attribute \"" + c.atts[i] + "\" is not a number");
+                for (const auto& bp : c.children) {
+                    const SNode& b = *bp;
+                    if (b.name != "brick") continue;
+                    ++bricks;
+                    char code = 0;
+                    bool content = false;
+                    float pos[3] = {0, 0, 0};
+                    bool have[3] = {false, false, false};
+                    for (const auto& f : b.children) {
+                        std::string t = Trim(f->text);
+                        if (f->name == "char") {
+                            code = t.empty() ? 0 : t[0];
+                            if (t.size() != 1) Problem(f->line, "<char> of a brick must be one character");
+                        } else if (f->name == "content") {
+                            content = true;
+                            if (!IsBonusName(t)) Problem(f->line, "<content> \"" + t + "\" is not a bonus name");
+                        } else {
+                            static const char* const axes[3] = {"posx", "posy", "posz"};
+                            for (int i = 0; i < 3; ++i)
+                                if (f->name == axes[i]) {
+                                    have[i] = true;
+                                    if (!ParseFloat(t, &pos[i])) Problem(f->line, "<" + f->name + "> is not a number");
+                                }
+                        }
+                    }
+                    if (!have[0] || !have[1]) Problem(b.line, "<brick> without <posx> or <posy>");
+                    if (!code) {
+                        Problem(b.line, "<brick> without <char>");
+                    } else if (!unitLine.count(code)) {
+                        Problem(b.line, std::string("brick '") + code + "' names no unit declared before <field>: it shows an untextured face");
+                    }
+                    if (code && !content) ++pairable[code];
+                    const float x = xy[0] + pos[0], y = xy[1] + pos[1];
+                    if (x - 25.0f < 240.0f || x + 25.0f > 780.0f || y - 32.0f < 0.0f || y + 32.0f > 525.0f)
+                        Problem(b.line, "the brick leaves the open area beside the panel (x 240..780, y 0..525)");
+                }
+            } else if (c.name == "help") {
+                static const std::set<std::string> known = {"destroy_object", "time_bricks", "bricks_help"};
+                for (const auto& h : c.children)
+                    if (!known.count(Trim(h->text)))
+                        Problem(h->line, "help name \"" + Trim(h->text) + "\" is not one this field shows");
+            }
+        }
+        if (!sawTime) Problem(root.line, "no <time>: the level is lost on its first playing frame");
+        if (!field) {
+            Problem(root.line, "no <field>");
+            return;
+        }
+        if (bricks == 0) Problem(field->line, "the field has no bricks");
+        for (const auto& u : pairable)
+            if (u.second % 2)
+                Problem(field->line, std::string("unit '") + u.first + "' has an odd number of bricks without a collectible: one can never be paired");
+    }
+
 private:
     std::string m_File;
     std::vector<SProblem>& m_Problems;
@@ -429,6 +530,8 @@ SLevelInfo LintLevelText(const std::string& fileName, const std::string& text, s
     info.kind = info.root;
     if (info.root == "match3")
         lint.Match3(*reader.root, info);
+    else if (info.root == "bricks")
+        lint.Bricks(*reader.root, info);
     else if (info.root != "bricks" && info.root != "hidden" && info.root != "puzzle")
         lint.Problem(reader.root->line, "root element <" + info.root + "> is no level kind");
     return info;

@@ -21,6 +21,8 @@
 #include "framework/ScreenEntity.h"
 #include "platform/TestControl.h"
 #include "match3/TheGameScreen.h"
+#include "minigames/bricks/BricksField.h"
+#include "minigames/bricks/BricksParser.h"
 #include "minigames/puzzle/PuzzleParser.h"
 #include "framework/XMLParser.h"
 #include "platform/hgeResourceManager.h"
@@ -178,6 +180,7 @@ public:
         m_sRoot = name;
         if (m_sRoot == "match3") new CMatch3Parser(m_pOwner, this, atts);  // takes over until </match3>
         if (m_sRoot == "puzzle") new CPuzzleParser(m_pOwner, this, atts);
+        if (m_sRoot == "bricks") new CBricksParser(m_pOwner, this, atts);
     }
     CLevelOwner* m_pOwner;
     bool m_bRootSeen;
@@ -185,6 +188,11 @@ public:
 };
 
 bool BoardShowsUp(CFieldScreen* field) {
+    if (CBricksField* bricks = dynamic_cast<CBricksField*>(field)) {
+        for (const CBrickEntity* b : bricks->m_Bricks)
+            if (b->m_pAppear) return false;
+        return true;
+    }
     CMatch3Field* board = dynamic_cast<CMatch3Field*>(field);
     if (!board) return field != nullptr;
     if (!board->m_bPlaying) return false;
@@ -214,6 +222,8 @@ void SavePicture(const std::string& pngDir, const std::string& gamePath) {
 }
 
 }  // namespace
+
+bool HasLevelReader(const std::string& root) { return root == "match3" || root == "puzzle" || root == "bricks"; }
 
 // ---- one level ------------------------------------------------------------------
 

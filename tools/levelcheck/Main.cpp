@@ -12,7 +12,8 @@
 //                   other seeds; it fails only when no try wins (1)
 //   --dt S          frame time in simulated seconds (0.025)
 //   --missing-ok    a level file the locations name but that does not exist
-//                   is listed, not counted as a failure
+//                   is listed, not counted as a failure, while its kind (the
+//                   folder under data\Level) has no reader yet
 //   --world         check the world as well as the files given
 //   --work DIR      game folder for the checker's log and ini (levelcheck)
 //
@@ -36,6 +37,16 @@ struct SEntry {
     std::string file;
     int stop;
 };
+
+// The level kind a path names: the folder under "Level" ("data\Level\bricks\..." is "bricks").
+std::string KindOfPath(const std::string& path) {
+    size_t at = path.find("Level\\");
+    if (at == std::string::npos) at = path.find("Level/");
+    if (at == std::string::npos) return std::string();
+    at += 6;
+    size_t end = path.find_first_of("\\/", at);
+    return end == std::string::npos ? std::string() : path.substr(at, end - at);
+}
 
 std::string BaseName(const std::string& path) {
     size_t cut = path.find_last_of("\\/");
@@ -119,7 +130,7 @@ int main(int argc, char** argv) {
         size_t before = problems.size();
         SLevelInfo info = LintLevel(e.file, problems);
         bool missing = !info.readable && before < problems.size() && problems.back().text == "the file is missing";
-        if (missing && missingOk) {
+        if (missing && missingOk && !HasLevelReader(KindOfPath(e.file))) {
             problems.pop_back();
             std::printf("%-22s %4d %-6s %-12s\n", BaseName(e.file).c_str(), e.stop, "-", "missing");
             continue;
