@@ -101,11 +101,54 @@ TEST(LevelLintTest, BrokenLevelsAreReportedWithTheirLine) {
 
 TEST(LevelLintTest, OtherRootsAreKindsWithoutBoardRules) {
     SLevelInfo info;
-    EXPECT_TRUE(Lint("<bricks><time>60</time></bricks>", &info).empty());
-    EXPECT_EQ(info.kind, "bricks");
+    EXPECT_TRUE(Lint("<hidden><time>60</time></hidden>", &info).empty());
+    EXPECT_EQ(info.kind, "hidden");
     std::vector<SProblem> problems = Lint("<level/>", &info);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].text.find("no level kind"), std::string::npos);
+}
+
+TEST(LevelLintTest, BricksLevelsNeedPairableBricksInTheOpenArea) {
+    // Line 1 <bricks>, 2 time, 3 and 4 units, 5 <field>, 6.. the bricks.
+    const std::string head =
+        "<bricks>\n<time>60</time>\n<unit><char>A</char><texture>FaceAnchor</texture></unit>\n"
+        "<unit><char>B</char><texture>FaceCoin</texture></unit>\n<field x=\"400\" y=\"200\">\n";
+    const std::string pairs =
+        "<brick><char>A</char><posx>0</posx><posy>0</posy><posz>1</posz></brick>\n"
+        "<brick><char>A</char><posx>60</posx><posy>0</posy><posz>1</posz></brick>\n";
+    const std::string tail = "</field>\n</bricks>\n";
+    SLevelInfo info;
+    for (const SProblem& p : Lint(head + pairs + "<brick><char>B</char><posx>0</posx><posy>70</posy><content>life</content></brick>\n" + tail, &info))
+        ADD_FAILURE() << p.line << ": " << p.text;
+    EXPECT_EQ(info.kind, "bricks");
+    EXPECT_EQ(info.timeLimit, 60.0f);
+
+    struct Case {
+        const char* name;
+        std::string extra;  // one more brick after the sound pair
+        int line;
+        const char* text;
+    } cases[] = {
+        {"a lone brick", "<brick><char>B</char><posx>0</posx><posy>70</posy></brick>\n", 5, "odd number"},
+        {"no unit", "<brick><char>Z</char><posx>0</posx><posy>70</posy><content>life</content></brick>\n", 8,
+         "untextured face"},
+        {"off the open area", "<brick><char>B</char><posx>-200</posx><posy>0</posy><content>life</content></brick>\n", 8,
+         "open area"},
+        {"unknown content", "<brick><char>B</char><posx>0</posx><posy>70</posy><content>pearl</content></brick>\n", 8,
+         "not a bonus name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SProblem> problems = Lint(head + pairs + c.extra + tail);
+        ASSERT_FALSE(problems.empty()) << c.name;
+        EXPECT_EQ(problems[0].line, c.line) << c.name;
+        EXPECT_NE(problems[0].text.find(c.text), std::string::npos) << c.name << ": " << problems[0].text;
+    }
+    std::vector<SProblem> late = Lint("<bricks>\n<time>60</time>\n<field x=\"400\" y=\"200\">\n</field>\n"
+                                      "<unit><char>A</char><texture>FaceAnchor</texture></unit>\n</bricks>\n");
+    ASSERT_EQ(late.size(), 2u);
+    EXPECT_EQ(late[0].line, 5);
+    EXPECT_NE(late[0].text.find("after <field>"), std::string::npos);
+    EXPECT_NE(late[1].text.find("no bricks"), std::string::npos);
 }
 
 }  // namespace
