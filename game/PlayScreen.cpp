@@ -232,6 +232,7 @@ void CPlayScreen::Leave()
     Kill();
     if (m_pBackground)
         m_pBackground->Kill();
+    m_pBackground = nullptr;  // it may go before this screen has faded out
 }
 
 // ---------------------------------------------------------------------------

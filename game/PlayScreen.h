@@ -101,7 +101,7 @@ public:
     unsigned char m_bCovered;          // another screen is above this one
     unsigned char m_bPuzzleRunning;    // a puzzle mini-level is starting or running
     unsigned char m_bPuzzleHintShown;  // the hint for a ready puzzle has been opened
-    CPlayBGScreen* m_pBackground;      // separate screen, killed when the play screen leaves
+    CPlayBGScreen* m_pBackground;      // separate screen, killed (and forgotten) when the play screen leaves
     CTheGameScreen* m_pGameScreen;     // child; the level's game screen
     CTheGameScreen* m_pPuzzleScreen;   // child; the running puzzle mini-level
     unsigned char m_bClosing;          // the running field was asked to close and has not reported yet

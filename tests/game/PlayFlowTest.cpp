@@ -82,6 +82,7 @@ TEST_F(PlayFlow, WonLevelsCountTheBonusSaveOnceAndEndOnTheMap)
     player->selectedStop = player->reachedStop = 1;
     data->m_Locations.push_back(new SLocationRecord);  // a second stop to move on to
     play = Open();
+    CPlayBGScreen* background = play->m_pBackground;
     StartPlaying();
 
     // Won on its first playing frame.
@@ -123,7 +124,8 @@ TEST_F(PlayFlow, WonLevelsCountTheBonusSaveOnceAndEndOnTheMap)
     EXPECT_FALSE(player->gameWon);
     EXPECT_TRUE(FileExists("users.dat"));
     EXPECT_FALSE(OnStack(play));
-    EXPECT_TRUE(play->m_pBackground->m_bDieAfterFade);
+    EXPECT_TRUE(background->m_bDieAfterFade);
+    EXPECT_EQ(play->m_pBackground, nullptr);
     EXPECT_TRUE(Opened("MapScreen"));
     Run(1.0f);
     EXPECT_EQ(data->m_pPlayScreen, nullptr);
