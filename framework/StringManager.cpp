@@ -18,6 +18,18 @@ void CStringManager::Load(const char* path)
     m_pTable = new hgeStringTable(path ? path : "");
 }
 
+bool CStringManager::TryLoad(const char* path)
+{
+    hgeStringTable* table = new hgeStringTable(path ? path : "");
+    if (!table->IsLoaded()) {
+        delete table;
+        return false;
+    }
+    delete m_pTable;
+    m_pTable = table;
+    return true;
+}
+
 const char* CStringManager::GetString(const char* key) const
 {
     if (!m_pTable || !key)

@@ -14,6 +14,9 @@ public:
 
     // Replaces the current table with the one read from the file (a game path).
     void Load(const char* path);
+    // As Load, but a file that cannot be read leaves the current table in
+    // place (a missing language must not blank every text); false then.
+    bool TryLoad(const char* path);
     // The text of the key; null when no table is loaded or the key is absent.
     const char* GetString(const char* key) const;
 

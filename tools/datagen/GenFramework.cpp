@@ -261,7 +261,9 @@ bool Settings(const GenContext& ctx)
     struct stat st;
     if (stat(path.c_str(), &st) == 0)
         return true;
-    return WriteWholeFile(path, "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
+    // The languages offered: LID is the highest number, each number names its table.
+    return WriteWholeFile(path, "[SYSTEM]\nWindowed=1\nSysCursor=1\n"
+                                "[LANGUAGES]\nLID=1\n0=data\\Text\\English.txt\n1=data\\Text\\German.txt\n");
 }
 
 bool GenFramework(const GenContext& ctx)
