@@ -1,8 +1,8 @@
-// Fuzz target over the match-3 level reader: any bytes as a level file. The
-// board it builds must stay within its limits whatever the file says (no cell
-// outside the board, every grid entry where it claims to be), its first
-// frames must run, and everything it made must be gone once the level is
-// taken down.
+// Fuzz target over the match-3 and bricks level readers: any bytes as a level
+// file. The board it builds must stay within its limits whatever the file says
+// (no cell outside the board, every grid entry where it claims to be), the
+// first frames of either field must run, and everything it made must be gone
+// once the level is taken down.
 #include <unistd.h>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,8 @@
 #include "match3/Match3Field.h"
 #include "match3/Match3Parser.h"
 #include "match3/TheGameScreen.h"
+#include "minigames/bricks/BricksParser.h"
+#include "minigames/bricks/BricksField.h"
 #include "framework/XMLParser.h"
 #include "FuzzFolder.h"
 
@@ -54,6 +56,8 @@ public:
         XMLParser::StartElement(name, atts);
         if (std::strcmp(name, "match3") == 0)
             new CMatch3Parser(m_pOwner, this, atts);
+        else if (std::strcmp(name, "bricks") == 0)
+            new CBricksParser(m_pOwner, this, atts);
     }
     CLevelOwner* m_pOwner;
 };
@@ -121,6 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 em->Update(0.4f);
             if (owner.screen->m_pField == b)
                 Check(b);
+        }
+    if (owner.screen)
+        if (CBricksField* f = dynamic_cast<CBricksField*>(owner.screen->m_pField)) {
+            for (int i = 0; i < 3; ++i)
+                em->Update(0.4f);
+            std::vector<CBrickEntity*> pick;
+            f->FindPair(pick);
         }
     // Take the level down: the stand-in play screen dies with everything under it.
     owner.parent->Kill();
