@@ -22,6 +22,7 @@
 #include "match3/HintScreen.h"
 #include "match3/Match3Field.h"
 #include "match3/Match3Screen.h"
+#include "minigames/bricks/BricksScreen.h"
 #include "platform/hgeSprite.h"
 
 namespace CORVFramework {
@@ -274,6 +275,13 @@ void CPlayScreen::StoreField()
     player->SetField(field->GetKind(), record);
 }
 
+void CPlayScreen::PlayLevelMusic()
+{
+    const int r = std::rand() % 3;
+    if (m_pEngine->m_pAudioManager)
+        m_pEngine->m_pAudioManager->PlayMusic(r == 1 ? "Track02" : r == 2 ? "Track03" : "Track01");
+}
+
 void CPlayScreen::ResumeField()
 {
     SPlayerRecord* player = GetGameData()->m_pCurrentPlayer;
@@ -285,9 +293,7 @@ void CPlayScreen::ResumeField()
     case FIELD_REPLACE:
     case FIELD_CLICK: {
         CMatch3Screen* screen = new CMatch3Screen(this);
-        const int r = std::rand() % 3;
-        if (m_pEngine->m_pAudioManager)
-            m_pEngine->m_pAudioManager->PlayMusic(r == 1 ? "Track02" : r == 2 ? "Track03" : "Track01");
+        PlayLevelMusic();
         screen->SetParent(this);
         screen->SetLayer(2.0f);
         if (player->fieldKind == FIELD_REPLACE)
@@ -302,6 +308,18 @@ void CPlayScreen::ResumeField()
             board->AddCellBorders();
             board->StartCellIntro();
         }
+        break;
+    }
+    case FIELD_BRICKS: {
+        CBricksScreen* screen = new CBricksScreen(this);
+        PlayLevelMusic();
+        screen->SetParent(this);
+        screen->SetLayer(2.0f);
+        screen->CreateField();
+        if (screen->m_pField)
+            screen->m_pField->RestoreRecord(player->field);
+        em->Add(screen);
+        m_pGameScreen = screen;
         break;
     }
     default:

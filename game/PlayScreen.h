@@ -116,6 +116,7 @@ private:
     void ShowTitle(const std::string& text, int mode);
     std::string TitleText(const char* key) const;
     void PlaySound(const char* name);
+    void PlayLevelMusic();  // one of the three level tracks at random
     void CloseField(CFieldScreen* field);
     void DropGameScreen();
     void CancelPuzzleLeadIn();

@@ -255,25 +255,47 @@ TEST_F(PlayFlow, LeavingThroughTheMenuStoresTheFieldAndOpensTheMainMenu)
 
 TEST_F(PlayFlow, ResumedFieldPlaysAtOnceAndDropsItsRecord)
 {
-    AddLevel("Reef 1", ClickLevel(true, 30));
-    play = Open();
-    StartPlaying();
-    Run(0.5f);
-    LeaveThroughMenu();
-    ASSERT_GT(RunUntil([&] { return data->m_pPlayScreen == nullptr; }), 0.0f);
-    ASSERT_EQ(player->fieldKind, FIELD_CLICK);
-    const float elapsed = player->field->elapsed;
+    struct Case {
+        const char* kind;
+        std::string xml;
+        int fieldKind;
+    } cases[] = {
+        {"click board", ClickLevel(true, 30), FIELD_CLICK},
+        {"bricks",
+         "<bricks><bg>BgReef</bg><time>30</time><unit><char>A</char><texture>FacePearls</texture></unit>"
+         "<unit><char>B</char><texture>FaceShell</texture></unit><field x=\"435\" y=\"198\">"
+         "<brick><char>A</char><posx>0</posx><posy>0</posy><posz>1</posz></brick>"
+         "<brick><char>B</char><posx>50</posx><posy>0</posy><posz>1</posz></brick>"
+         "<brick><char>A</char><posx>100</posx><posy>0</posy><posz>1</posz></brick>"
+         "<brick><char>B</char><posx>150</posx><posy>0</posy><posz>1</posz></brick></field></bricks>",
+         FIELD_BRICKS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        AddLevel("Reef 1", c.xml);
+        play = Open();
+        StartPlaying();
+        Run(0.5f);
+        LeaveThroughMenu();
+        ASSERT_GT(RunUntil([&] { return data->m_pPlayScreen == nullptr; }), 0.0f);
+        ASSERT_EQ(player->fieldKind, c.fieldKind);
+        const float elapsed = player->field->elapsed;
 
-    play = Open();
-    EXPECT_EQ(player->fieldKind, 0);
-    EXPECT_EQ(player->field, nullptr);
-    ASSERT_NE(Field(), nullptr);
-    EXPECT_FALSE(Field()->m_bPaused);
-    EXPECT_EQ(play->m_pTimer, nullptr);
-    EXPECT_FLOAT_EQ(Field()->m_fElapsed, elapsed);
-    EXPECT_EQ(play->m_pBackground->m_sSprite, "BgReef");
-    Run(0.5f);
-    EXPECT_TRUE(LastTitle(play).empty());
+        play = Open();
+        EXPECT_EQ(player->fieldKind, 0);
+        EXPECT_EQ(player->field, nullptr);
+        ASSERT_NE(Field(), nullptr);
+        EXPECT_EQ(Field()->GetKind(), c.fieldKind);
+        EXPECT_FALSE(Field()->m_bPaused);
+        EXPECT_EQ(play->m_pTimer, nullptr);
+        EXPECT_FLOAT_EQ(Field()->m_fElapsed, elapsed);
+        EXPECT_EQ(play->m_pBackground->m_sSprite, "BgReef");
+        Run(0.5f);
+        EXPECT_TRUE(LastTitle(play).empty());
+        EXPECT_EQ(play->m_nPending, PENDING_NONE);
+    }
 }
 
 // Leaving at the moments where the original flow went wrong.
