@@ -1,6 +1,10 @@
 #include "game/ScreenFlow.h"
 
 #include "framework/Engine.h"
+#include "framework/EntityManager.h"
+#include "game/MenuScreen.h"
+#include "game/OptionsScreen.h"
+#include "game/ScoresScreen.h"
 
 namespace CORVFramework {
 
@@ -13,11 +17,18 @@ CScreenEntity* NotThereYet(const char* screen)
     return nullptr;
 }
 
+CScreenEntity* Open(CScreenEntity* screen, float layer)
+{
+    screen->SetLayer(layer);
+    g_Engine->m_pEntityManager->Add(screen);
+    return screen;
+}
+
 }  // namespace
 
 CScreenEntity* OpenMainMenu()
 {
-    return NotThereYet("MenuScreen");
+    return Open(new CMenuScreen("MenuScreen"), 1.0f);
 }
 
 CScreenEntity* OpenMap()
@@ -27,14 +38,14 @@ CScreenEntity* OpenMap()
 
 CScreenEntity* OpenScores(int highlightRow)
 {
-    (void)highlightRow;
-    return NotThereYet("ScoresScreen");
+    CScoresScreen* scores = new CScoresScreen("ScoresScreen");
+    scores->StartHighlight(highlightRow);  // any row but 0..6 highlights nothing
+    return Open(scores, 19.0f);
 }
 
 CScreenEntity* OpenOptions(float layer)
 {
-    (void)layer;
-    return NotThereYet("OptionsScreen");
+    return Open(new COptionsScreen("OptionsScreen"), layer);
 }
 
 }  // namespace CORVFramework
