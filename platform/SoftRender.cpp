@@ -21,16 +21,17 @@ const int kChunk = 256;
 
 // floor and ceil without a library call (the x86-64 baseline has no rounding
 // instruction), for values already within +-2^52.
+// Without branches: the fractions are random, so a branch would miss half the time.
 inline double Floor(double v)
 {
     double t = double(int64_t(v));
-    return t > v ? t - 1 : t;
+    return t - double(t > v);
 }
 
 inline double Ceil(double v)
 {
     double t = double(int64_t(v));
-    return t < v ? t + 1 : t;
+    return t + double(t < v);
 }
 
 // Screen positions far outside the screen all behave alike.

@@ -119,6 +119,14 @@ void FetchNearest(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, i
             out[i] = row[Clamp(u, ulo, uhi) >> 16];
         return;
     }
+    // A walk that starts and ends inside the region stays inside: no clamps.
+    int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+    if (n > 0 && u >= ulo && u <= uhi && ue >= ulo && ue <= uhi && v >= vlo && v <= vhi && ve >= vlo && ve <= vhi) {
+        int32_t u32 = int32_t(u), v32 = int32_t(v), du32 = int32_t(du), dv32 = int32_t(dv);
+        for (int i = 0; i < n; ++i, u32 += du32, v32 += dv32)
+            out[i] = px[size_t(v32 >> 16) * stride + size_t(u32 >> 16)];
+        return;
+    }
     for (int i = 0; i < n; ++i, u += du, v += dv)
         out[i] = px[size_t(Clamp(v, vlo, vhi) >> 16) * stride + size_t(Clamp(u, ulo, uhi) >> 16)];
 }
