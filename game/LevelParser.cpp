@@ -4,6 +4,7 @@
 #include "match3/LevelOwner.h"
 #include "match3/Match3Parser.h"
 #include "minigames/bricks/BricksParser.h"
+#include "minigames/puzzle/PuzzleParser.h"
 
 namespace CORVFramework {
 
@@ -21,6 +22,7 @@ void MakeReader(CLevelOwner* owner, XMLParser* parent, const char** atts)
 const SLevelKind g_LevelKinds[] = {
     {"match3", MakeReader<CMatch3Parser>},
     {"bricks", MakeReader<CBricksParser>},
+    {"puzzle", MakeReader<CPuzzleParser>},
     {nullptr, nullptr},
 };
 
