@@ -79,12 +79,22 @@ void AddGlow(CEntityManager* em, CEntity* menu, float scale, float rotationSpeed
     em->Add(glow);
 }
 
+// Draws the menu's version line at its own depth.
+class CVersionLine : public CEntity {
+public:
+    explicit CVersionLine(CMenuScreen* menu) : m_pMenu(menu) {}
+    void Render() override { m_pMenu->RenderVersion(); }
+
+private:
+    CMenuScreen* m_pMenu;
+};
+
 }  // namespace
 
 CMenuScreen::CMenuScreen(const std::string& name)
     : CScreenEntity(name), m_pBackground(nullptr), m_pPlayerLink(nullptr), m_pPlayButton(nullptr),
       m_pScoresButton(nullptr), m_pOptionsButton(nullptr), m_pCreditsButton(nullptr), m_pExitButton(nullptr),
-      m_pEye(nullptr), m_fBlinkTime(0.0f), m_bCovered(0)
+      m_pEye(nullptr), m_pVersionLine(nullptr), m_fBlinkTime(0.0f), m_bCovered(0)
 {
     CEntityManager* em = m_pEngine->m_pEntityManager;
 
@@ -121,6 +131,10 @@ CMenuScreen::CMenuScreen(const std::string& name)
     m_pEye = MakeDecoration(this, "MermaidEye", 54.0f, 30.0f, 641.0f, 183.0f, 3.0f);
     m_pEye->Hide();
     em->Add(m_pEye);
+    m_pVersionLine = new CVersionLine(this);
+    m_pVersionLine->SetParent(this);
+    m_pVersionLine->SetDepth(5.0f);
+    em->Add(m_pVersionLine);
 
     em->PushScreen(this);
     SetAlpha(0.4f);
@@ -257,10 +271,20 @@ void CMenuScreen::Render()
         if (const char* welcome = strings ? strings->GetString("WELCOME") : nullptr)
             font->Render(10.0f, 0.0f, HGETEXT_LEFT, FormatWelcome(welcome, player->name).c_str());
     }
-    font->SetScale(0.8f);
+    font->SetColor(0xFFFFFFFF);
+}
+
+void CMenuScreen::RenderVersion()
+{
+    hgeFont* font = m_pEngine->m_pResourceManager ? m_pEngine->m_pResourceManager->GetFont("Main") : nullptr;
+    if (!font)
+        return;
+    CStringManager* strings = m_pEngine->m_pStringManager;
     const char* version = strings ? strings->GetString("VERSION") : nullptr;
     const std::string number = m_pGameData ? m_pGameData->m_sVersion : std::string();
     const std::string line = version ? std::string(version) + " " + number : number;
+    font->SetColor(ARGB((int)(255.0f * GetAbsAlpha()), 255, 255, 255));
+    font->SetScale(0.8f);
     font->Render(780.0f, 560.0f, HGETEXT_RIGHT, line.c_str());
     font->SetScale(1.0f);
     font->SetColor(0xFFFFFFFF);

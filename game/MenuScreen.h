@@ -40,6 +40,10 @@ public:
     void OnButtonEnter(const std::string& name) override;
     void OnButtonLeave(const std::string& name) override { (void)name; }
 
+    // The version line at the bottom right: the mermaid's rock lies under it,
+    // so it is drawn by a child entity above the decorations.
+    void RenderVersion();
+
     void OnTextAnswer(const std::string& key, const std::string& text) override;
     void OnAnswer(const std::string& key, bool yes) override;
 
@@ -51,6 +55,7 @@ public:
     CButtonEntity* m_pCreditsButton;// "4"
     CButtonEntity* m_pExitButton;   // "5", Escape
     CSpriteEntity* m_pEye;          // closed eyes, shown for a blink
+    CEntity* m_pVersionLine;        // draws RenderVersion above the decorations
     float m_fBlinkTime;
     BYTE m_bCovered;
 

@@ -275,10 +275,16 @@ TEST_F(MenuTest, TheEyesCloseForTheLastTenthOfEveryThreeSeconds)
 
 TEST_F(MenuTest, Screenshot)
 {
+    data->m_sVersion = "1.02";
     OpenWith("Ann");
     Frames(60);
     SaveShot("shot_menu");
     ExpectNoMissingResource();
+    int light = 0;  // "Version 1.02" above the mermaid's rock at the bottom right
+    for (int y = 562; y < 590; ++y)
+        for (int x = 620; x < 780; ++x)
+            light += (eng->Pixel(x, y) & 0xFF) > 220 && ((eng->Pixel(x, y) >> 16) & 0xFF) > 220;
+    EXPECT_GT(light, 50);
     for (const char* texture : {"TitleLogo", "Mermaid", "Shock", "MermaidPearl", "MermaidEye", "Button", "BGMainMenu"})
         EXPECT_NE(eng->m_pResourceManager->GetTexture(texture), 0u) << texture;
 }

@@ -9,6 +9,7 @@
 #include "framework/Engine.h"
 #include "framework/StringManager.h"
 #include "game/OptionsScreen.h"
+#include "platform/hgeResourceManager.h"
 
 using namespace menutest;
 
@@ -189,6 +190,26 @@ TEST_F(OptionsTest, LanguageArrowsStayWithinTheListAndKeepTheTableWhenAFileIsMis
     Arrow(false, 4);
     EXPECT_EQ(s->m_Settings.language, 0);
     EXPECT_STREQ(Text("LANGUAGE"), "English");
+}
+
+TEST_F(OptionsTest, Screenshot)
+{
+    COptionsScreen* s = Open();
+    Arrow(false, 2);
+    Frames(20);
+    SaveShot("shot_options");
+    ExpectNoMissingResource();
+    for (const char* texture : {"Window02", "Button", "ButtonArrow"})
+        EXPECT_NE(eng->m_pResourceManager->GetTexture(texture), 0u) << texture;
+    // The music bar: 15 lit (deeper) segments, then pale ones (x 420 + 10 i, y 190..210).
+    auto brightness = [&](int i) {
+        const DWORD c = eng->Pixel(424 + 10 * i, 200);
+        return (int)((c >> 16) & 0xFF) + (int)((c >> 8) & 0xFF) + (int)(c & 0xFF);
+    };
+    EXPECT_EQ(COptionsScreen::LitSegments(s->m_Settings.musicVolume), 15);
+    EXPECT_LT(brightness(14) + 40, brightness(15));
+    EXPECT_NEAR(brightness(0), brightness(14), 12);
+    EXPECT_NEAR(brightness(15), brightness(19), 12);
 }
 
 // Every text the English table has, the German one has too.

@@ -92,7 +92,7 @@ TEST_F(PlayersTest, CreatesUpToFourUniqueProfiles)
     EXPECT_EQ(Profiles(), (std::vector<std::string>{"Ann", "Bea", "Cid", "%s%n"}));
     EXPECT_EQ(Rows(s), Profiles());
     Click(NEW_X, NEW_Y);  // a fifth: only the sound
-    Frames(5);
+    Frames(40);
     EXPECT_EQ(Top(), s);
     SaveShot("shot_players");
     ExpectNoMissingResource();
