@@ -425,6 +425,45 @@ TEST_F(PuzzleFlow, ReportDuringTheLeadInCancelsItFirst)
     EXPECT_EQ(play->m_pPuzzleScreen, nullptr);
 }
 
+TEST_F(PuzzleFlow, SolvedMiniLevelOpensTheMagicAndGivesTheBoardBack)
+{
+    AddLevel("Reef 1", ClickLevel(true, 60));
+    play = Open();
+    StartPlaying();
+    ReadyPuzzle();
+    ASSERT_GT(RunUntil([&] { return play->m_bPuzzleHintShown != 0; }, 1.0f), 0.0f);
+    Key(HGEK_ENTER);
+    ASSERT_GT(RunUntil([&] { return play->m_pPuzzleScreen && !play->m_pTimer; }, 3.0f), 0.0f);
+    EXPECT_TRUE(Field()->m_bHidden);
+    EXPECT_TRUE(Field()->m_bPaused);
+    // The mini-level's own hints first, then the debug key solves it.
+    for (int i = 0; i < 4; ++i) {
+        Run(0.6f);
+        if (Find("HintScreen"))
+            Key(HGEK_ENTER);
+    }
+    data->m_bHotKeys = 1;
+    hgeTest::PushKey(HGEK_B, true);
+    eng->Step(1);
+    hgeTest::PushKey(HGEK_B, false);
+    data->m_bHotKeys = 0;
+    ASSERT_GT(RunUntil([&] { return play->m_nPending == PENDING_PUZZLE_DONE; }, 1.0f), 0.0f);
+    EXPECT_EQ(LastTitle(play), "Puzzle solved!");
+    ASSERT_GT(RunUntil([&] { return play->m_nPending == PENDING_NONE; }, 5.0f), 0.0f);
+    EXPECT_EQ(play->m_pPuzzleScreen, nullptr);
+    EXPECT_EQ(data->m_Progress.puzzlePieces, 0);
+    EXPECT_EQ(data->m_Progress.puzzles[0], 0);
+    EXPECT_FALSE(Field()->m_bHidden);
+    EXPECT_FALSE(Field()->m_bPaused);
+    EXPECT_TRUE(play->m_pGameScreen->m_bShowLevelInfo);
+    EXPECT_EQ(dynamic_cast<CMatch3Field*>(Field())->m_nOpenedMagic, 0);
+    ASSERT_EQ(player->fieldKind, FIELD_CLICK);
+    EXPECT_EQ(player->field->progress.puzzles[0], 0);
+    const float back = RunUntil([&] { return Field()->m_fAlpha >= 1.0f; }, 1.0f);
+    EXPECT_GT(back, 0.0f);
+    EXPECT_FALSE(play->m_bPuzzleRunning);
+}
+
 // A stand-in puzzle mini-level over the real board: a field that is won on
 // request and closes inside Close.
 class StandInField : public CFieldScreen {
