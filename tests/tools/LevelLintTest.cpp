@@ -152,3 +152,39 @@ TEST(LevelLintTest, BricksLevelsNeedPairableBricksInTheOpenArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelLintTest, PuzzleLevelsNeedOneCardWithAPictureOnTheScreen) {
+    const std::string help = "<help><name>start_puzzle</name><name>rotate_puzzle</name></help>\n";
+    auto level = [&](const std::string& card, const std::string& more = "") {
+        return "<puzzle>\n" + card + "\n" + help + more + "</puzzle>\n";  // the card on line 2
+    };
+    const std::string sound = "<card><posx>400</posx><posy>44</posy><texture>PuzzleCard3</texture></card>";
+    SLevelInfo info;
+    for (const SProblem& p : Lint(level(sound), &info)) ADD_FAILURE() << p.line << ": " << p.text;
+    EXPECT_EQ(info.kind, "puzzle");
+    struct Case {
+        std::string text;
+        int line;
+        const char* problem;
+    } cases[] = {
+        {"<puzzle>\n" + help + "</puzzle>\n", 1, "no <card>"},
+        {level("<card><posx>400</posx><posy>44</posy></card>"), 2, "without <texture>"},
+        {level("<card><posy>44</posy><texture>PuzzleCard1</texture></card>"), 2, "without <posx>"},
+        {level("<card><posx>4o0</posx><posy>44</posy><texture>PuzzleCard1</texture></card>"), 2, "not a number"},
+        {level("<card><posx>400</posx><posy>44</posy><texture>PuzzleCard9</texture></card>"), 2, "none of the puzzle pictures"},
+        {level("<card><posx>600</posx><posy>44</posy><texture>PuzzleCard1</texture></card>"), 2, "leave the screen"},
+        {level("<card><posx>250</posx><posy>44</posy><texture>PuzzleCard1</texture></card>"), 2, "leave the screen"},
+        {level(sound, "<card><texture>PuzzleCard2</texture></card>\n"), 4, "a second <card>"},
+        {level(sound, "<help><name>start_replace</name></help>\n"), 4, "not one the puzzle shows"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SProblem> problems = Lint(c.text);
+        ASSERT_FALSE(problems.empty()) << c.text;
+        EXPECT_EQ(problems[0].line, c.line) << c.text;
+        EXPECT_NE(problems[0].text.find(c.problem), std::string::npos) << problems[0].text;
+    }
+}
+
+}  // namespace

@@ -498,6 +498,61 @@ public:
                 Problem(field->line, std::string("unit '") + u.first + "' has an odd number of bricks without a collectible: one can never be paired");
     }
 
+    // A puzzle mini-level: one card with its position and one of the generated
+    // pictures, the tiles on the screen right of the panel and the preview on
+    // the panel; help names the puzzle shows.
+    void Puzzle(const SNode& root) {
+        const SNode* card = nullptr;
+        for (const auto& childPtr : root.children) {
+            const SNode& c = *childPtr;
+            if (c.name == "card") {
+                if (card)
+                    Problem(c.line, "a second <card> is passed over");
+                else
+                    card = &c;
+            } else if (c.name == "help") {
+                static const std::set<std::string> known = {"start_puzzle", "rotate_puzzle"};
+                for (const auto& h : c.children)
+                    if (!known.count(Trim(h->text)))
+                        Problem(h->line, "help name \"" + Trim(h->text) + "\" is not one the puzzle shows");
+            } else {
+                Problem(c.line, "<" + c.name + "> is not part of a puzzle level and is passed over");
+            }
+        }
+        if (!card) {
+            Problem(root.line, "no <card>: the puzzle has no tiles and can never be solved");
+            return;
+        }
+        float pos[2] = {0, 0};
+        bool have[2] = {false, false}, texture = false;
+        for (const auto& f : card->children) {
+            const std::string t = Trim(f->text);
+            if (f->name == "posx" || f->name == "posy") {
+                const int i = f->name == "posy";
+                have[i] = true;
+                if (!ParseFloat(t, &pos[i])) Problem(f->line, "<" + f->name + "> is not a number");
+            } else if (f->name == "texture") {
+                if (texture) Problem(f->line, "a second <texture> is passed over");
+                texture = true;
+                bool known = false;
+                for (int i = 1; i <= 8; ++i) known = known || t == "PuzzleCard" + std::to_string(i);
+                if (!known) Problem(f->line, "<texture> \"" + t + "\" is none of the puzzle pictures PuzzleCard1 .. PuzzleCard8");
+            } else {
+                Problem(f->line, "<" + f->name + "> is not part of a card and is passed over");
+            }
+        }
+        if (!have[0]) Problem(card->line, "<card> without <posx>: the tiles start at the screen's left edge");
+        if (!have[1]) Problem(card->line, "<card> without <posy>: the tiles start at the screen's top edge");
+        if (!texture) Problem(card->line, "<card> without <texture>: the puzzle has no tiles and can never be solved");
+        // The tiles' centres run from (posx, posy) to (posx + 256, posy + 512); the
+        // preview, 128 by 230 at its end size, is centred at (posx - 285, posy + 110).
+        const float x = pos[0], y = pos[1];
+        if (have[0] && have[1] && (x - 32.0f < 232.0f || x + 288.0f > 800.0f || y - 32.0f < 0.0f || y + 544.0f > 600.0f))
+            Problem(card->line, "the tiles leave the screen right of the panel (x 232..800, y 0..600)");
+        if (have[0] && have[1] && (x - 349.0f < 0.0f || x - 221.0f > 232.0f || y - 5.0f < 0.0f || y + 225.0f > 600.0f))
+            Problem(card->line, "the picture's preview leaves the panel (x 0..232)");
+    }
+
 private:
     std::string m_File;
     std::vector<SProblem>& m_Problems;
@@ -532,6 +587,8 @@ SLevelInfo LintLevelText(const std::string& fileName, const std::string& text, s
         lint.Match3(*reader.root, info);
     else if (info.root == "bricks")
         lint.Bricks(*reader.root, info);
+    else if (info.root == "puzzle")
+        lint.Puzzle(*reader.root);
     else if (info.root != "bricks" && info.root != "hidden" && info.root != "puzzle")
         lint.Problem(reader.root->line, "root element <" + info.root + "> is no level kind");
     return info;
