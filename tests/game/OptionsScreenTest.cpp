@@ -2,6 +2,7 @@
 // opening, what the arrows change, what OK writes and what CANCEL puts back.
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "MenuTestEnv.h"
@@ -210,6 +211,10 @@ TEST_F(OptionsTest, Screenshot)
     EXPECT_LT(brightness(14) + 40, brightness(15));
     EXPECT_NEAR(brightness(0), brightness(14), 12);
     EXPECT_NEAR(brightness(15), brightness(19), 12);
+    Arrow(true, 4);  // the same screen in German
+    Frames(2);
+    SaveShot("shot_options_de");
+    ExpectNoMissingResource();
 }
 
 // Every text the English table has, the German one has too.
@@ -230,8 +235,15 @@ TEST(StringTables, TheSecondLanguageHasEveryKey)
     const std::string dir = std::string(CORV_SOURCE_DIR) + "/data/Text/";
     const std::vector<std::string> english = keys(dir + "English.txt"), german = keys(dir + "German.txt");
     ASSERT_FALSE(english.empty());
+    // The fonts hold the Windows Western code page: a table saved as UTF-8 shows two odd letters for one.
+    std::ifstream in(dir + "German.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        ASSERT_FALSE((unsigned char)bytes[i] == 0xC3 && ((unsigned char)bytes[i + 1] & 0xC0) == 0x80)
+            << "UTF-8 at byte " << i << " of German.txt";
     for (const std::string& k : english)
-        EXPECT_NE(std::find(german.begin(), german.end(), k), german.end()) << k;
+        EXPECT_NE(std::find(german.begin(), german.end(), k), german.end())
+            << "data/Text/German.txt has no text for " << k << ": every key of English.txt needs one there too";
 }
 
 }  // namespace
