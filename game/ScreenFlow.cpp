@@ -2,6 +2,7 @@
 
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
+#include "game/MapScreen.h"
 #include "game/MenuScreen.h"
 #include "game/OptionsScreen.h"
 #include "game/ScoresScreen.h"
@@ -9,13 +10,6 @@
 namespace CORVFramework {
 
 namespace {
-
-CScreenEntity* NotThereYet(const char* screen)
-{
-    if (g_Engine && g_Engine->m_pHGE)
-        g_Engine->m_pHGE->System_Log("-WARNING: %s is not there yet", screen);
-    return nullptr;
-}
 
 CScreenEntity* Open(CScreenEntity* screen, float layer)
 {
@@ -33,7 +27,7 @@ CScreenEntity* OpenMainMenu()
 
 CScreenEntity* OpenMap()
 {
-    return NotThereYet("MapScreen");
+    return Open(new CMapScreen("MapScreen"), 1.0f);
 }
 
 CScreenEntity* OpenScores(int highlightRow)

@@ -52,6 +52,34 @@ protected:
         d.m_pCurrentLocation = nullptr;
         d.m_Progress = SProgressRecord();
         d.m_nCurrentArtefact = 0;
+        d.ClearLocations();
+        d.ClearScores();
+        d.m_Artefacts.clear();
+    }
+
+    // The game's own locations and artefacts.
+    void LoadWorld()
+    {
+        ASSERT_TRUE(data->LoadLocations("data\\Location\\locations.xml"));
+        ASSERT_TRUE(data->LoadArtefacts("data\\Artefact\\artefact.xml"));
+    }
+    // A full high-score table, every entry holding `score`.
+    void FillScores(int score)
+    {
+        data->ClearScores();
+        for (int i = 0; i < 7; ++i) {
+            auto* s = new SScoreRecord;
+            s->name = "Someone";
+            s->score = score;
+            data->m_Scores.push_back(s);
+        }
+    }
+    int EntriesOf(const std::string& name) const
+    {
+        int n = 0;
+        for (const SScoreRecord* s : data->m_Scores)
+            n += s->name == name;
+        return n;
     }
 
     // A current player standing at a point of the run.
