@@ -70,7 +70,8 @@ CPlayScreen::CPlayScreen(const std::string& name)
       m_bGameOver(0),
       m_bLeaving(0),
       m_bPuzzleUnavailable(0),
-      m_bLevelBuilt(0)
+      m_bLevelBuilt(0),
+      m_bResumeFailed(0)
 {
     CGameData* data = GetGameData();
     CEntityManager* em = m_pEngine->m_pEntityManager;
@@ -284,10 +285,47 @@ void CPlayScreen::PlayLevelMusic()
 
 void CPlayScreen::ResumeField()
 {
-    SPlayerRecord* player = GetGameData()->m_pCurrentPlayer;
-    if (!player || !player->field)
+    CGameData* data = GetGameData();
+    SPlayerRecord* player = data->m_pCurrentPlayer;
+    if (!player)
         return;
-    SetBackgroundName(player->field->name);
+    SFieldRecord* record = player->field;
+    if (!record) {
+        LogLine("-WARNING: The saved field has no record; nothing to resume", "");
+        player->DropField();
+        m_bResumeFailed = 1;
+        return;
+    }
+
+    // The record names the stop and the level it was left at. A stop the world
+    // does not have cannot be played: the record is dropped here, and the
+    // player file loses it only when this player is next saved. A level the
+    // stop does not have is played as the stop's first level.
+    SLocationRecord* location = data->FindLocation(record->selectedStop);
+    SLevelRecord* first = location && !location->levels.empty() ? location->levels[0] : nullptr;
+    if (!first) {
+        LogLine("-WARNING: The saved field names a map stop that has no levels; it is dropped: ",
+                std::to_string(record->selectedStop));
+        player->DropField();
+        m_bResumeFailed = 1;
+        return;
+    }
+    bool levelKnown = false;
+    for (SLevelRecord* level : location->levels)
+        if (level && level->index == record->levelIndex)
+            levelKnown = true;
+    if (!levelKnown) {
+        LogLine("-WARNING: The saved field names a level its stop does not have; the stop's first level is played: ",
+                std::to_string(record->levelIndex));
+        record->levelIndex = first->index;
+    }
+
+    // A hidden-object record carries no progress: the field plays on what the
+    // player had when the level began, as after a restart nothing else is loaded.
+    if (player->fieldKind == FIELD_HIDDEN)
+        data->LoadProgress();
+
+    SetBackgroundName(record->name);
     CEntityManager* em = m_pEngine->m_pEntityManager;
     switch (player->fieldKind) {
     case FIELD_REPLACE:
@@ -324,6 +362,7 @@ void CPlayScreen::ResumeField()
     }
     default:
         LogLine("-WARNING: A saved field of this kind cannot be resumed: ", std::to_string(player->fieldKind));
+        m_bResumeFailed = 1;
         break;
     }
     player->DropField();
@@ -337,6 +376,12 @@ void CPlayScreen::Update(float dt)
     CScreenEntity::Update(dt);
     if (m_bLeaving)
         return;
+    if (m_bResumeFailed) {
+        // Nothing could be rebuilt from the saved field: back to the main menu.
+        Leave();
+        OpenMainMenu();
+        return;
+    }
     CGameData* data = GetGameData();
 
     // A ready puzzle is offered while the level plays: first a hint, and once

@@ -109,6 +109,7 @@ public:
     unsigned char m_bLeaving;          // on the way out to the menu or the map
     unsigned char m_bPuzzleUnavailable;  // the ready puzzle's level built nothing: not offered again here
     unsigned char m_bLevelBuilt;       // the level file being read has built a game screen
+    unsigned char m_bResumeFailed;     // the saved field could not be rebuilt: leave at the first frame
 
 private:
     CTimer* StartTimer(int id, float first, float second);

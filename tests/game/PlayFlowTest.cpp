@@ -298,6 +298,53 @@ TEST_F(PlayFlow, ResumedFieldPlaysAtOnceAndDropsItsRecord)
     }
 }
 
+// A saved field whose stop the world lacks is dropped and play goes back to the
+// menu; one whose level the stop lacks plays as the stop's first level.
+TEST_F(PlayFlow, ResumeOfAnUnknownStopOrLevel)
+{
+    struct Case {
+        const char* what;
+        int stop, level;
+        bool plays;
+    } cases[] = {
+        {"unknown stop", 7, 1, false},
+        {"unknown level", 1, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AddLevel("Reef 1", ClickLevel(true, 30));
+        AddLevel("Reef 2", ClickLevel(true, 30));
+        play = Open();
+        StartPlaying();
+        LeaveThroughMenu();
+        ASSERT_GT(RunUntil([&] { return data->m_pPlayScreen == nullptr; }), 0.0f);
+        ASSERT_NE(player->field, nullptr);
+        player->field->selectedStop = c.stop;
+        player->field->levelIndex = c.level;
+        location->currentLevel = 1;
+        data->m_pCurrentLocation = nullptr;  // as after a restart
+
+        play = Open();
+        EXPECT_EQ(player->fieldKind, 0);
+        EXPECT_EQ(player->field, nullptr);
+        if (c.plays) {
+            ASSERT_NE(Field(), nullptr);
+            EXPECT_FALSE(Field()->m_bPaused);
+            EXPECT_EQ(data->m_pCurrentLocation, location);
+            EXPECT_EQ(location->currentLevel, 0);
+            Run(0.5f);
+            EXPECT_FALSE(Gone());
+        } else {
+            EXPECT_EQ(Field(), nullptr);
+            ASSERT_GT(RunUntil([&] { return Gone(); }), 0.0f);
+            EXPECT_TRUE(Opened("MenuScreen"));
+            EXPECT_FALSE(FileExists("users.dat")) << "the file keeps the record until the player is saved";
+        }
+    }
+}
+
 // Leaving at the moments where the original flow went wrong.
 TEST_F(PlayFlow, ExitAfterTheWonFieldClosedLeavesAtOnce)
 {
