@@ -143,8 +143,13 @@ TEST_F(MenuTest, PlayGoesToTheMapOrAsksToContinueASavedField)
         SetUp();
         CMenuScreen* m = OpenWith("Ann");
         SPlayerRecord* ann = data->m_pCurrentPlayer;
-        if (c.saved)
-            ann->SetField(FIELD_CLICK, new SMatch3Record());
+        if (c.saved) {
+            ann->SetField(FIELD_CLICK, new SMatch3Record());  // left at stop 1, level 1
+            SLocationRecord* stop = new SLocationRecord;
+            stop->number = 1;
+            stop->levels.push_back(new SLevelRecord{"Reef 1", "level1.xml", 1});
+            data->m_Locations.push_back(stop);
+        }
         ann->score = 1234;
         ann->lives = 1;
         CMenuBGScreen* bg = m->m_pBackground;
