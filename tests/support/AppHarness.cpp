@@ -63,6 +63,26 @@ void AppHarness::WriteIni(const std::string& text) {
     std::ofstream(FsPath("app.ini"), std::ios::binary) << text;
 }
 
+void AppHarness::UseFixtureWorld(const std::vector<std::vector<std::string>>& locations) {
+    std::error_code ec;
+    fs::remove(FsPath("data/Location"), ec);
+    fs::create_directories(FsPath("data/Location"));
+    fs::create_directories(FsPath("data/Fixture"));
+    std::string xml = "<?xml version=\"1.0\"?>\n<locations>\n";
+    for (size_t l = 0; l < locations.size(); ++l) {
+        xml += "<location>\n";
+        for (size_t i = 0; i < locations[l].size(); ++i) {
+            const std::string file = "level_" + std::to_string(l + 1) + "_" + std::to_string(i + 1) + ".xml";
+            std::ofstream(FsPath("data/Fixture/" + file), std::ios::binary) << locations[l][i];
+            xml += "<level name=\"Fixture " + std::to_string(l + 1) + "." + std::to_string(i + 1) + "\">data\\Fixture\\" +
+                   file + "</level>\n";
+        }
+        xml += "</location>\n";
+    }
+    xml += "</locations>\n";
+    std::ofstream(FsPath("data/Location/locations.xml"), std::ios::binary) << xml;
+}
+
 bool AppHarness::Start() {
     // One game data serves every run of the test program: start each from a fresh one.
     CGameData* data = GetGameData();
@@ -127,6 +147,13 @@ void AppHarness::Type(const char* text) {
 void AppHarness::Close() {
     hgeTest::PushQuit();
     Frames(1);
+}
+
+bool AppHarness::ClickWidget(const std::string& name) {
+    CEntity* w = Find(name);
+    if (!w) return false;
+    Click(w->GetAbsX(), w->GetAbsY());
+    return true;
 }
 
 CEntity* AppHarness::Find(const std::string& name) {

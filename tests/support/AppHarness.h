@@ -32,6 +32,9 @@ public:
     AppHarness& operator=(const AppHarness&) = delete;
 
     void WriteIni(const std::string& text);
+    // Before Start: a world of the test's own in place of the game's locations:
+    // one location a string of level texts; levels land in data/Fixture/.
+    void UseFixtureWorld(const std::vector<std::vector<std::string>>& locations);
     bool Start();  // false when CGameApp::Init fails
     void Stop();   // Shutdown + delete; safe to call twice
     bool Running() const { return m_pApp != nullptr; }
@@ -44,6 +47,8 @@ public:
     void Key(int hgeKey);          // down, frame, up, frame
     void Type(const char* text);   // typed characters, one frame each
     void Close();                  // the window's close button, then one frame
+    // Clicks the live widget of that name at its place on the screen; false when there is none.
+    bool ClickWidget(const std::string& name);
 
     // Live entities (drawn or pending) by name; null when none.
     CORVFramework::CEntity* Find(const std::string& name);
