@@ -2,6 +2,7 @@
 // question and the saving shutdown, on the real game folder layout.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -212,4 +213,33 @@ TEST(GameApp, QuitDuringPlayStoresTheRunningFieldOnlyWithNothingPending) {
         EXPECT_EQ(data->m_pCurrentPlayer->fieldKind != 0, !pending);
         h.Stop();
     }
+}
+
+// Pictures of the start-up screens: each draws what it names, nothing is missing.
+TEST(GameApp, PicturesOfTheLoadAndLogoScreens) {
+    AppHarness h;
+    hgeTest::SetFixedDelta(0.05f);
+    ASSERT_TRUE(h.Start());
+    struct Shot {
+        const char* screen;
+        const char* file;
+    };
+    const Shot shots[] = {{"LoadScreen", "load.png"}, {"DistrLogoScreen", "publisher_logo.png"},
+                          {"StudioLogoScreen", "studio_logo.png"}};
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.screen);
+        ASSERT_GT(FramesUntil(h, s.screen, 400) + (h.Find(s.screen) ? 1 : 0), 0);
+        if (std::string(s.screen) != "LoadScreen") h.Frames(20);  // faded in
+        ASSERT_TRUE(h.SavePNG(s.file));
+        if (const char* dir = std::getenv("CORV_SHOT_DIR")) hgeTest::SavePNG(std::string(dir) + "/" + s.file);
+        std::vector<DWORD> px;
+        int w = 0, hgt = 0;
+        ASSERT_TRUE(hgeTest::ReadPixels(px, w, hgt));
+        int lit = 0;
+        for (size_t i = 0; i < px.size(); i += 97) lit += (px[i] & 0xFFFFFF) != 0;
+        EXPECT_GT(lit, 20) << "something is drawn";
+    }
+    const std::string log = h.Log();
+    EXPECT_EQ(log.find("Resource manager: no"), std::string::npos) << log;
+    EXPECT_EQ(log.find("can't be loaded"), std::string::npos) << log;
 }

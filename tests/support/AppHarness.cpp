@@ -178,7 +178,14 @@ CScreenEntity* AppHarness::TopScreen() {
     return m_pApp->m_pEntityManager->m_Screens.back();
 }
 
+void AppHarness::CaptureFrame() {
+    hgeTest::SetCaptureFrames(true);
+    Frames(1);
+    hgeTest::SetCaptureFrames(false);
+}
+
 bool AppHarness::SavePNG(const std::string& name) {
+    CaptureFrame();
     return hgeTest::SavePNG(FsPath(name));
 }
 

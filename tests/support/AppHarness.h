@@ -58,7 +58,9 @@ public:
     // Files of the game folder (on disk).
     std::string FsPath(const std::string& rel) const { return m_sRoot + "/" + rel; }
     std::string Log() const { return ReadWhole(FsPath("app.log")); }
-    bool SavePNG(const std::string& name);  // into the folder, kept for a look
+    // One more frame, kept for ReadPixels (frames are not captured otherwise: whole-game runs are long).
+    void CaptureFrame();
+    bool SavePNG(const std::string& name);  // a fresh frame into the folder, kept for a look
 
 private:
     std::string m_sRoot;
