@@ -2,6 +2,7 @@
 
 #include "framework/AudioManager.h"
 #include "framework/EntityManager.h"
+#include "game/LandscapeEntity.h"
 #include "game/PlayScreen.h"
 #include "game/StartScreens.h"
 #include "gamedata/GameData.h"
@@ -97,6 +98,7 @@ bool CGameApp::Init() {
     m_pGameData->m_bShowFps = m_pHGE->Ini_GetInt("SYSTEM", "_SHOWFPS", 0) != 0;
     m_pGameData->m_sVersion = m_sVersion;
     RegisterGameAudio(m_pAudioManager);
+    InstallLandscapeMaker();  // the hidden-object fields' landscapes
     m_pEntityManager->Add(new CLoadScreen);
     return true;
 }
