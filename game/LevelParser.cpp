@@ -4,6 +4,7 @@
 #include "match3/LevelOwner.h"
 #include "match3/Match3Parser.h"
 #include "minigames/bricks/BricksParser.h"
+#include "minigames/hidden/HiddenParser.h"
 #include "minigames/puzzle/PuzzleParser.h"
 
 namespace CORVFramework {
@@ -23,6 +24,7 @@ const SLevelKind g_LevelKinds[] = {
     {"match3", MakeReader<CMatch3Parser>},
     {"bricks", MakeReader<CBricksParser>},
     {"puzzle", MakeReader<CPuzzleParser>},
+    {"hidden", MakeReader<CHiddenParser>},
     {nullptr, nullptr},
 };
 

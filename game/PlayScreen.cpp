@@ -10,6 +10,7 @@
 #include "framework/SpriteEntity.h"
 #include "framework/StringManager.h"
 #include "game/CreatureBonus.h"
+#include "game/LandscapeEntity.h"
 #include "game/LevelParser.h"
 #include "game/PauseScreen.h"
 #include "game/PlayBGScreen.h"
@@ -23,6 +24,7 @@
 #include "match3/Match3Field.h"
 #include "match3/Match3Screen.h"
 #include "minigames/bricks/BricksScreen.h"
+#include "minigames/hidden/HiddenScreen.h"
 #include "platform/hgeSprite.h"
 
 namespace CORVFramework {
@@ -77,6 +79,7 @@ CPlayScreen::CPlayScreen(const std::string& name)
     CEntityManager* em = m_pEngine->m_pEntityManager;
     data->m_pPlayScreen = this;
     InstallCreatureBonus();  // a creature found in play is announced and joins the background
+    InstallLandscapeMaker();  // hidden-object levels lie on the sites' landscapes
 
     m_pBackground = new CPlayBGScreen("PlayBGScreen", "");
     data->SpawnPlayerFish(m_pBackground);
@@ -351,6 +354,19 @@ void CPlayScreen::ResumeField()
     case FIELD_BRICKS: {
         CBricksScreen* screen = new CBricksScreen(this);
         PlayLevelMusic();
+        screen->SetParent(this);
+        screen->SetLayer(2.0f);
+        screen->CreateField();
+        if (screen->m_pField)
+            screen->m_pField->RestoreRecord(player->field);
+        em->Add(screen);
+        m_pGameScreen = screen;
+        break;
+    }
+    case FIELD_HIDDEN: {
+        CHiddenScreen* screen = new CHiddenScreen(this);
+        if (m_pEngine->m_pAudioManager)
+            m_pEngine->m_pAudioManager->PlayMusic("Relax");
         screen->SetParent(this);
         screen->SetLayer(2.0f);
         screen->CreateField();

@@ -296,6 +296,11 @@ SHiddenTargetRecord::SHiddenTargetRecord() {
     std::memset(font, 0, sizeof(font));
 }
 
+void SHiddenTargetRecord::CountFound() {
+    if (count > 0) --count;  // a damaged file's count never wraps
+    if (count <= 0) done = 1;
+}
+
 bool SHiddenRecord::Write(CSaveWriter& f) const {
     WriteHead(f);
     f.WriteInt32(landscape);

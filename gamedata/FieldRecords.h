@@ -189,6 +189,9 @@ struct SHiddenTargetRecord {
     float x = 0, y = 0;
     char font[64];
     SHiddenTargetRecord();
+    // One object of the line was found: the count drops by one, and the line
+    // is done once it reaches 0.
+    void CountFound();
     static const int FILE_SIZE = 208;
 };
 struct SHiddenObjectEntry {
