@@ -99,10 +99,8 @@ TEST(LevelLintTest, BrokenLevelsAreReportedWithTheirLine) {
     }
 }
 
-TEST(LevelLintTest, OtherRootsAreKindsWithoutBoardRules) {
+TEST(LevelLintTest, AnUnknownRootIsNoLevelKind) {
     SLevelInfo info;
-    EXPECT_TRUE(Lint("<hidden><time>60</time></hidden>", &info).empty());
-    EXPECT_EQ(info.kind, "hidden");
     std::vector<SProblem> problems = Lint("<level/>", &info);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].text.find("no level kind"), std::string::npos);
@@ -149,6 +147,44 @@ TEST(LevelLintTest, BricksLevelsNeedPairableBricksInTheOpenArea) {
     EXPECT_EQ(late[0].line, 5);
     EXPECT_NE(late[0].text.find("after <field>"), std::string::npos);
     EXPECT_NE(late[1].text.find("no bricks"), std::string::npos);
+}
+
+TEST(LevelLintTest, HiddenLevelsNeedALandscapeSizedObjectsAndLinesThatCountThem) {
+    // Line 1 <hidden>, 2 bg, 3 time, 4 and 5 units, 6 <field>, 7.. the objects.
+    auto level = [](const std::string& bg, const std::string& objects, const std::string& after) {
+        return "<hidden>\n<bg>" + bg + "</bg>\n<time>90</time>\n"
+               "<unit><char>a</char><name>HO_KEY</name><texture>HOKey</texture></unit>\n"
+               "<unit><char>b</char><name>HO_COIN</name><texture>HOCoin</texture></unit>\n<field x=\"0\" y=\"0\">\n"
+               "<object><char>a</char><posx>300</posx><posy>400</posy><posz>3</posz><scx>-1</scx><scy>1</scy></object>\n" +
+               objects + "</field>\n<target>HO_KEY</target>\n" + after + "</hidden>\n";
+    };
+    SLevelInfo info;
+    for (const SProblem& p : Lint(level("LSShip", "", "<help><h>start_hidden</h></help>\n"), &info))
+        ADD_FAILURE() << p.line << ": " << p.text;
+    EXPECT_EQ(info.kind, "hidden");
+    EXPECT_EQ(info.timeLimit, 90.0f);
+
+    struct Case {
+        const char* name;
+        std::string bg, objects, after;
+        int line;
+        const char* text;
+    } cases[] = {
+        {"an unknown landscape", "LSAtlantis", "", "", 2, "first site is shown"},
+        {"no size", "LSShip", "<object><char>b</char><posx>300</posx><posy>300</posy></object>\n", "", 8, "invisible"},
+        {"no unit", "LSShip", "<object><char>z</char><posx>300</posx><posy>300</posy><scx>1</scx><scy>1</scy></object>\n", "",
+         8, "left out"},
+        {"under the list", "LSShip", "<object><char>b</char><posx>700</posx><posy>40</posy><scx>1</scx><scy>1</scy></object>\n",
+         "", 8, "under the list"},
+        {"a line of nothing", "LSShip", "", "<target>HO_COIN</target>\n", 10, "dropped"},
+        {"a second landscape", "LSShip", "", "<bg>LSPergola</bg>\n", 10, "second <bg>"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SProblem> problems = Lint(level(c.bg, c.objects, c.after));
+        ASSERT_FALSE(problems.empty()) << c.name;
+        EXPECT_EQ(problems[0].line, c.line) << c.name;
+        EXPECT_NE(problems[0].text.find(c.text), std::string::npos) << c.name << ": " << problems[0].text;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level lint: what a level file must hold for the game to build a fair
 // board from it, checked with expat alone so that every problem has a line.
 #include <expat.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -400,6 +401,130 @@ public:
     // A bricks level: its units before the field, every brick naming a unit,
     // an even number of each unit's bricks (a lone one can never be paired),
     // and every brick inside the open area beside the panel.
+    // A hidden-object level: one of the five landscapes, its units (with a
+    // name and a picture) before the field, objects that name those units and
+    // have a size, lie on the screen and keep clear of the list; lines of the
+    // list after the field, each naming objects read so far.
+    void Hidden(const SNode& root, SLevelInfo& info) {
+        static const std::set<std::string> sites = {"LSNeptune", "LSShip", "LSPergola", "LSColumns", "LSCastle"};
+        std::map<char, std::string> unitName;
+        std::map<std::string, int> objects;  // per name, in the field
+        struct SPlaced {
+            int line;
+            float x, y, hw, hh;
+        };
+        std::vector<SPlaced> placed;
+        const SNode* field = nullptr;
+        bool sawTime = false, sawBg = false;
+        int lines = 0;
+        for (const auto& childPtr : root.children) {
+            const SNode& c = *childPtr;
+            if (c.name == "bg") {
+                if (sawBg) {
+                    Problem(c.line, "a second <bg>: only the first names the landscape");
+                } else {
+                    if (!sites.count(Trim(c.text)))
+                        Problem(c.line, "<bg> \"" + Trim(c.text) + "\" is none of the five landscapes: the first site is shown");
+                    if (field) Problem(c.line, "<bg> after <field>: the objects have no landscape to lie on");
+                }
+                sawBg = true;
+            } else if (c.name == "time") {
+                sawTime = true;
+                float t = 0.0f;
+                if (!ParseFloat(c.text, &t) || !(t > 0.0f))
+                    Problem(c.line, "<time> must be a number of seconds above 0, not \"" + Trim(c.text) + "\"");
+                else
+                    info.timeLimit = t;
+            } else if (c.name == "unit") {
+                if (field) Problem(c.line, "<unit> after <field>: the objects before it cannot take its name and picture");
+                char code = 0;
+                std::string name;
+                bool texture = false;
+                for (const auto& f : c.children) {
+                    std::string t = Trim(f->text);
+                    if (f->name == "char") {
+                        code = t.empty() ? 0 : t[0];
+                        if (t.size() != 1) Problem(f->line, "<char> of a unit must be one character");
+                    } else if (f->name == "name") {
+                        name = t;
+                    } else if (f->name == "texture") {
+                        texture = !t.empty();
+                    }
+                    if ((f->name == "name" || f->name == "texture" || f->name == "type") && t.size() > 127)
+                        Problem(f->line, "<" + f->name + "> is longer than 127 characters");
+                }
+                if (!code) Problem(c.line, "<unit> without <char>");
+                if (name.empty()) Problem(c.line, "<unit> without <name>: no line of the list can want it");
+                if (!texture) Problem(c.line, "<unit> without <texture>");
+                if (code && unitName.count(code)) Problem(c.line, std::string("unit '") + code + "' is declared twice: objects take the first");
+                if (code) unitName.emplace(code, name);
+            } else if (c.name == "field") {
+                if (field) Problem(c.line, "a second <field>");
+                if (!sawBg) Problem(c.line, "<field> before <bg>: the objects have no landscape to lie on");
+                field = &c;
+                for (const auto& op : c.children) {
+                    const SNode& o = *op;
+                    if (o.name != "object") continue;
+                    char code = 0;
+                    static const char* const keys[5] = {"posx", "posy", "posz", "scx", "scy"};
+                    float v[5] = {0, 0, 0, 0, 0};
+                    bool have[5] = {false, false, false, false, false};
+                    for (const auto& f : o.children) {
+                        std::string t = Trim(f->text);
+                        if (f->name == "char") {
+                            code = t.empty() ? 0 : t[0];
+                            if (t.size() != 1) Problem(f->line, "<char> of an object must be one character");
+                        }
+                        for (int i = 0; i < 5; ++i)
+                            if (f->name == keys[i]) {
+                                have[i] = true;
+                                if (!ParseFloat(t, &v[i])) Problem(f->line, "<" + f->name + "> is not a number");
+                            }
+                    }
+                    if (!code) {
+                        Problem(o.line, "<object> without <char>");
+                    } else if (!unitName.count(code)) {
+                        Problem(o.line, std::string("object '") + code + "' names no unit declared before <field>: it is left out");
+                    } else {
+                        ++objects[unitName[code]];
+                    }
+                    if (!have[0] || !have[1]) Problem(o.line, "<object> without <posx> or <posy>");
+                    if (!have[3] || !have[4] || v[3] == 0.0f || v[4] == 0.0f)
+                        Problem(o.line, "<object> without a size (<scx> and <scy> not 0): it is invisible and cannot be clicked");
+                    const float hw = 15.0f * std::fabs(v[3]), hh = 15.0f * std::fabs(v[4]);
+                    if (v[0] - hw < 0.0f || v[0] + hw > 800.0f || v[1] - hh < 0.0f || v[1] + hh > 600.0f)
+                        Problem(o.line, "the object lies off the screen (0..800, 0..600)");
+                    placed.push_back({o.line, v[0], v[1], hw, hh});
+                    if (v[1] - hh < 60.0f && (v[0] - hw < 140.0f || (v[0] + hw > 240.0f && v[0] - hw < 340.0f) ||
+                                              (v[0] + hw > 400.0f && v[0] - hw < 600.0f)))
+                        Problem(o.line, "the object lies under the MENU button, the lives or the clock at the top");
+                }
+            } else if (c.name == "target") {
+                const std::string name = Trim(c.text);
+                if (!field) {
+                    Problem(c.line, "<target> before <field>: it counts no object and is dropped");
+                } else if (!objects.count(name)) {
+                    Problem(c.line, "<target> \"" + name + "\" names no object of the field: it is dropped");
+                } else {
+                    ++lines;
+                }
+            } else if (c.name == "help") {
+                for (const auto& h : c.children)
+                    if (Trim(h->text) != "start_hidden")
+                        Problem(h->line, "help name \"" + Trim(h->text) + "\" is not one this field shows");
+            }
+        }
+        if (!sawBg) Problem(root.line, "no <bg>: the level has no landscape");
+        if (!sawTime) Problem(root.line, "no <time>: the level is lost on its first playing frame");
+        if (!field) Problem(root.line, "no <field>");
+        if (lines == 0) Problem(root.line, "the list has no line: the level is won at once");
+        // The list's lines end at x 760, right-aligned, 30 px apart from y 20.
+        const float listBottom = 20.0f + 30.0f * float(lines) + 15.0f;
+        for (const SPlaced& p : placed)
+            if (p.x + p.hw > 540.0f && p.y - p.hh < listBottom)
+                Problem(p.line, "the object lies under the list at the top right");
+    }
+
     void Bricks(const SNode& root, SLevelInfo& info) {
         std::map<char, int> unitLine;
         std::map<char, int> pairable;  // bricks without a collectible, per unit letter
@@ -589,6 +714,8 @@ SLevelInfo LintLevelText(const std::string& fileName, const std::string& text, s
         lint.Bricks(*reader.root, info);
     else if (info.root == "puzzle")
         lint.Puzzle(*reader.root);
+    else if (info.root == "hidden")
+        lint.Hidden(*reader.root, info);
     else if (info.root != "bricks" && info.root != "hidden" && info.root != "puzzle")
         lint.Problem(reader.root->line, "root element <" + info.root + "> is no level kind");
     return info;

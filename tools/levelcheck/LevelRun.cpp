@@ -10,6 +10,7 @@
 #include "framework/CountBase.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
+#include "game/LandscapeEntity.h"
 #include "match3/FieldScreen.h"
 #include "gamedata/GameData.h"
 #include "platform/GamePath.h"
@@ -23,6 +24,8 @@
 #include "match3/TheGameScreen.h"
 #include "minigames/bricks/BricksField.h"
 #include "minigames/bricks/BricksParser.h"
+#include "minigames/hidden/HiddenField.h"
+#include "minigames/hidden/HiddenParser.h"
 #include "minigames/puzzle/PuzzleParser.h"
 #include "framework/XMLParser.h"
 #include "platform/hgeResourceManager.h"
@@ -85,6 +88,7 @@ CCheckEngine* StartEngine(const std::string& workDir, const SRunOptions& options
     engine->m_pHGE->System_SetState(HGE_RENDERFUNC, (hgeCallback) nullptr);
     for (int group = 101; group <= 110; ++group) engine->m_pResourceManager->Precache(group);
 
+    InstallLandscapeMaker();  // hidden-object levels lie on the sites' landscapes
     CGameData* data = GetGameData();
     data->LoadLocations("data\\Location\\locations.xml");
     data->LoadArtefacts("data\\Artefact\\artefact.xml");
@@ -181,6 +185,7 @@ public:
         if (m_sRoot == "match3") new CMatch3Parser(m_pOwner, this, atts);  // takes over until </match3>
         if (m_sRoot == "puzzle") new CPuzzleParser(m_pOwner, this, atts);
         if (m_sRoot == "bricks") new CBricksParser(m_pOwner, this, atts);
+        if (m_sRoot == "hidden") new CHiddenParser(m_pOwner, this, atts);
     }
     CLevelOwner* m_pOwner;
     bool m_bRootSeen;
@@ -188,6 +193,13 @@ public:
 };
 
 bool BoardShowsUp(CFieldScreen* field) {
+    // A hidden-object level is pictured once its start help has gone.
+    if (dynamic_cast<CHiddenField*>(field)) {
+        if (!field->IsHelpShown(HIDDEN_HELP_START)) return false;
+        for (CEntity* e : g_Engine->m_pEntityManager->m_Entities)
+            if (dynamic_cast<CHintScreen*>(e)) return false;
+        return true;
+    }
     if (CBricksField* bricks = dynamic_cast<CBricksField*>(field)) {
         for (const CBrickEntity* b : bricks->m_Bricks)
             if (b->m_pAppear) return false;
@@ -223,7 +235,7 @@ void SavePicture(const std::string& pngDir, const std::string& gamePath) {
 
 }  // namespace
 
-bool HasLevelReader(const std::string& root) { return root == "match3" || root == "puzzle" || root == "bricks"; }
+bool HasLevelReader(const std::string& root) { return root == "match3" || root == "puzzle" || root == "bricks" || root == "hidden"; }
 
 // ---- one level ------------------------------------------------------------------
 
