@@ -107,7 +107,8 @@ TEST_F(HiddenLevelEnv, PictureOfTheNeptuneLevel) {
     CHiddenScreen* s = ReadFile("data\\Level\\hidden\\hidden_04_1.xml");
     ASSERT_NE(s, nullptr);
     CHiddenField* f = s->GetField();
-    f->MarkHelpShown(HIDDEN_HELP_START);  // the picture of the level itself, without its help
+    f->m_HelpNames.clear();  // the picture of the level itself, without its start help
+    f->MarkHelpShown(HIDDEN_HELP_START);
     eng->Step(30);
     ASSERT_GE(f->m_Objects.size(), 8u);
     ASSERT_FALSE(f->m_Targets.empty());
