@@ -39,28 +39,7 @@ const int CCreditsScreen::kLineCount = (int)(sizeof kLines / sizeof kLines[0]);
 CCreditsScreen::CCreditsScreen(const std::string& name)
     : CScreenEntity(name), m_pWindow(nullptr), m_pOkButton(nullptr), m_fScroll(kScrollStart)
 {
-    CEntityManager* em = m_pEngine->m_pEntityManager;
-    m_pWindow = new CWindowEntity();
-    m_pWindow->SetParent(this);
-    m_pWindow->SetPos(400.0f, 290.0f);
-    m_pWindow->SetDepth(-1.0f);
-    m_pWindow->SetSize(600.0f, 500.0f);
-    m_pWindow->SetSprite("Window01");
-    em->Add(m_pWindow);
-
-    m_pOkButton = new CButtonEntity("1", this);
-    m_pOkButton->SetParent(m_pWindow);
-    m_pOkButton->SetSprites("Button", 0.0f, 0.0f, 144.0f, 57.0f);
-    m_pOkButton->m_sCaption = "OK";
-    m_pOkButton->SetPos(0.0f, 230.0f);
-    m_pOkButton->SetDepth(1.0f);
-    m_pOkButton->SetSize(110.0f, 40.0f);
-    m_pOkButton->m_nHotKey = 27;  // Escape
-    em->Add(m_pOkButton);
-
-    em->PushScreen(this);
-    SetAlpha(0.0f);
-    Show();
+    OpenOkPanel(this, this, "1", 230.0f, m_pWindow, m_pOkButton);
 }
 
 CCreditsScreen::~CCreditsScreen() = default;

@@ -19,32 +19,38 @@ void CloseScreenOnPress(CScreenEntity* screen)
     screen->m_pEngine->m_pEntityManager->RemoveScreen(screen);
 }
 
+void OpenOkPanel(CScreenEntity* screen, CButtonListener* listener, const char* okName, float okY,
+                 CWindowEntity*& window, CButtonEntity*& ok)
+{
+    CEntityManager* em = screen->m_pEngine->m_pEntityManager;
+    window = new CWindowEntity();
+    window->SetParent(screen);
+    window->SetPos(400.0f, 290.0f);
+    window->SetDepth(-1.0f);
+    window->SetSize(600.0f, 500.0f);
+    window->SetSprite("Window01");
+    em->Add(window);
+
+    ok = new CButtonEntity(okName, listener);
+    ok->SetParent(window);
+    ok->SetSprites("Button", 0.0f, 0.0f, 144.0f, 57.0f);
+    ok->m_sCaption = "OK";
+    ok->SetPos(0.0f, okY);
+    ok->SetDepth(1.0f);
+    ok->SetSize(110.0f, 40.0f);
+    ok->m_nHotKey = 27;  // Escape
+    em->Add(ok);
+
+    em->PushScreen(screen);
+    screen->SetAlpha(0.0f);
+    screen->Show();
+}
+
 CScoresScreen::CScoresScreen(const std::string& name)
     : CScreenEntity(name), m_pWindow(nullptr), m_pOkButton(nullptr), m_pTimer(nullptr), m_nHighlightRow(-1),
       m_bHighlightOn(0)
 {
-    CEntityManager* em = m_pEngine->m_pEntityManager;
-    m_pWindow = new CWindowEntity();
-    m_pWindow->SetParent(this);
-    m_pWindow->SetPos(400.0f, 290.0f);
-    m_pWindow->SetDepth(-1.0f);
-    m_pWindow->SetSize(600.0f, 500.0f);
-    m_pWindow->SetSprite("Window01");
-    em->Add(m_pWindow);
-
-    m_pOkButton = new CButtonEntity("OK", this);
-    m_pOkButton->SetParent(m_pWindow);
-    m_pOkButton->SetSprites("Button", 0.0f, 0.0f, 144.0f, 57.0f);
-    m_pOkButton->m_sCaption = "OK";
-    m_pOkButton->SetPos(0.0f, 220.0f);
-    m_pOkButton->SetDepth(1.0f);
-    m_pOkButton->SetSize(110.0f, 40.0f);
-    m_pOkButton->m_nHotKey = 27;  // Escape
-    em->Add(m_pOkButton);
-
-    em->PushScreen(this);
-    SetAlpha(0.0f);
-    Show();
+    OpenOkPanel(this, this, "OK", 220.0f, m_pWindow, m_pOkButton);
 }
 
 CScoresScreen::~CScoresScreen() = default;

@@ -17,6 +17,12 @@ class CWindowEntity;
 // sound, then the screen fades out and leaves the screen stack.
 void CloseScreenOnPress(CScreenEntity* screen);
 
+// Builds the panel those screens share: the 600 by 500 window at the middle of
+// the screen with its one OK button (Escape presses it) okY below the window's
+// middle, then pushes the screen and fades it in.
+void OpenOkPanel(CScreenEntity* screen, CButtonListener* listener, const char* okName, float okY,
+                 CWindowEntity*& window, CButtonEntity*& ok);
+
 class CScoresScreen : public CScreenEntity, public CButtonListener, public CTimerListener {
 public:
     static constexpr int kRows = 7;
