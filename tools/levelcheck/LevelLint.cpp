@@ -101,6 +101,22 @@ public:
 
     void Problem(int line, const std::string& text) { m_Problems.push_back({m_File, line, text}); }
 
+    // A <time> element: the level's limit in seconds, which must lie above 0.
+    void ReadTime(const SNode& c, SLevelInfo& info, bool& sawTime) {
+        sawTime = true;
+        float t = 0.0f;
+        if (!ParseFloat(c.text, &t) || !(t > 0.0f))
+            Problem(c.line, "<time> must be a number of seconds above 0, not \"" + Trim(c.text) + "\"");
+        else
+            info.timeLimit = t;
+    }
+
+    // A <char> element's letter (0 when empty); "what" names its owner, as in "a unit".
+    char ReadCode(int line, const std::string& t, const char* what) {
+        if (t.size() != 1) Problem(line, std::string("<char> of ") + what + " must be one character");
+        return t.empty() ? 0 : t[0];
+    }
+
     // The grid rows of an `active` or `path` element: one row per line, flush left.
     std::vector<std::string> GridRows(const SNode& node, int cols, int rows, std::vector<int>& lines) {
         std::vector<std::string> out;
@@ -148,12 +164,7 @@ public:
             if (c.name == "bg") {
                 if (Trim(c.text).empty()) Problem(c.line, "<bg> names no background sprite");
             } else if (c.name == "time") {
-                sawTime = true;
-                float t = 0.0f;
-                if (!ParseFloat(c.text, &t) || !(t > 0.0f))
-                    Problem(c.line, "<time> must be a number of seconds above 0, not \"" + Trim(c.text) + "\"");
-                else
-                    info.timeLimit = t;
+                ReadTime(c, info, sawTime);
             } else if (c.name == "aimcont") {
                 std::string name = Trim(c.text);
                 if (!IsBonusName(name)) Problem(c.line, "<aimcont> \"" + name + "\" is not a bonus name");
@@ -163,8 +174,7 @@ public:
                 for (const auto& f : c.children) {
                     std::string t = Trim(f->text);
                     if (f->name == "char") {
-                        code = t.empty() ? 0 : t[0];
-                        if (t.size() != 1) Problem(f->line, "<char> of a unit must be one character");
+                        code = ReadCode(f->line, t, "a unit");
                     } else if (f->name == "texture") {
                         texture = !t.empty();
                     } else if (f->name == "rate") {
@@ -189,8 +199,7 @@ public:
                 for (const auto& f : c.children) {
                     std::string t = Trim(f->text);
                     if (f->name == "char") {
-                        code = t.empty() ? 0 : t[0];
-                        if (t.size() != 1) Problem(f->line, "<char> of a stone must be one character");
+                        code = ReadCode(f->line, t, "a stone");
                     } else if (f->name == "texture") {
                         texture = !t.empty();
                     } else if (f->name == "key" || f->name == "dkey") {
@@ -429,12 +438,7 @@ public:
                 }
                 sawBg = true;
             } else if (c.name == "time") {
-                sawTime = true;
-                float t = 0.0f;
-                if (!ParseFloat(c.text, &t) || !(t > 0.0f))
-                    Problem(c.line, "<time> must be a number of seconds above 0, not \"" + Trim(c.text) + "\"");
-                else
-                    info.timeLimit = t;
+                ReadTime(c, info, sawTime);
             } else if (c.name == "unit") {
                 if (field) Problem(c.line, "<unit> after <field>: the objects before it cannot take its name and picture");
                 char code = 0;
@@ -443,8 +447,7 @@ public:
                 for (const auto& f : c.children) {
                     std::string t = Trim(f->text);
                     if (f->name == "char") {
-                        code = t.empty() ? 0 : t[0];
-                        if (t.size() != 1) Problem(f->line, "<char> of a unit must be one character");
+                        code = ReadCode(f->line, t, "a unit");
                     } else if (f->name == "name") {
                         name = t;
                     } else if (f->name == "texture") {
@@ -472,8 +475,7 @@ public:
                     for (const auto& f : o.children) {
                         std::string t = Trim(f->text);
                         if (f->name == "char") {
-                            code = t.empty() ? 0 : t[0];
-                            if (t.size() != 1) Problem(f->line, "<char> of an object must be one character");
+                            code = ReadCode(f->line, t, "an object");
                         }
                         for (int i = 0; i < 5; ++i)
                             if (f->name == keys[i]) {
@@ -536,12 +538,7 @@ public:
             if (c.name == "bg") {
                 if (Trim(c.text).empty()) Problem(c.line, "<bg> names no background sprite");
             } else if (c.name == "time") {
-                sawTime = true;
-                float t = 0.0f;
-                if (!ParseFloat(c.text, &t) || !(t > 0.0f))
-                    Problem(c.line, "<time> must be a number of seconds above 0, not \"" + Trim(c.text) + "\"");
-                else
-                    info.timeLimit = t;
+                ReadTime(c, info, sawTime);
             } else if (c.name == "unit") {
                 if (field) Problem(c.line, "<unit> after <field>: the bricks before it cannot take its picture");
                 char code = 0;
@@ -549,8 +546,7 @@ public:
                 for (const auto& f : c.children) {
                     std::string t = Trim(f->text);
                     if (f->name == "char") {
-                        code = t.empty() ? 0 : t[0];
-                        if (t.size() != 1) Problem(f->line, "<char> of a unit must be one character");
+                        code = ReadCode(f->line, t, "a unit");
                     } else if (f->name == "texture") {
                         texture = !t.empty();
                         if (t.size() > 127) Problem(f->line, "<texture> is longer than 127 characters");
@@ -580,8 +576,7 @@ public:
                     for (const auto& f : b.children) {
                         std::string t = Trim(f->text);
                         if (f->name == "char") {
-                            code = t.empty() ? 0 : t[0];
-                            if (t.size() != 1) Problem(f->line, "<char> of a brick must be one character");
+                            code = ReadCode(f->line, t, "a brick");
                         } else if (f->name == "content") {
                             content = true;
                             if (!IsBonusName(t)) Problem(f->line, "<content> \"" + t + "\" is not a bonus name");
