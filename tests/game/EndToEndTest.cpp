@@ -1,5 +1,5 @@
 // The whole game through a player's input only: start-up, the logos skipped,
-// the first player's name typed, PLAY, the map, a level won, a
+// the first player's name typed, PLAY, the map, a level won with the mouse, a
 // life lost to the clock until the game is over and the score enters the table,
 // a level left midway through the in-game menu, the program shut down, and a
 // second start on the same folder continuing that level. A small world of the
@@ -21,11 +21,12 @@ using corvtest::AppHarness;
 
 namespace {
 
-// A board without stones: won on its first playing frame, once its title has gone.
+// Three pearls, one on a stone: one click on the group wins it.
 const char* kOneClickLevel =
     "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
     "<unit><char>A</char><texture>UnitPearl</texture></unit>"
-    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>000</active></field></match3>";
+    "<stone><char>S</char><texture>StoneSand</texture></stone>"
+    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
 // A lone stone nothing can break: the clock runs out after 2 s.
 const char* kTimeOutLevel =
     "<match3 type=\"click\"><bg>BgKelp</bg><time>2</time>"
@@ -93,8 +94,13 @@ TEST(EndToEnd, APlayerThroughTheGameAndBackAfterARestart) {
         EXPECT_EQ(GetGameData()->m_pCurrentPlayer->name, "Maren");
 
         MenuToPlay(h);
-        // The level opens after its title and is won.
+        // The level opens after its title; a click on the pearls wins it.
+        h.Frames(5 * 60);
         EXPECT_FALSE(FileExists(h, "data/users.dat"));
+        h.MoveMouse(550, 300);  // over the group, as a player's hand comes to it
+        h.Frames(30);
+        h.Click(550, 300);
+        h.Frames(20);
         ASSERT_TRUE(RunUntil(h, [&] { return FileExists(h, "data/users.dat"); }, 40 * 60)) << "the win saves";
         EXPECT_TRUE(FileExists(h, "data/scores.dat"));
         const int scoreAfterWin = GetGameData()->m_Progress.score;
