@@ -345,6 +345,29 @@ TEST_F(PlayFlow, ResumeOfAnUnknownStopOrLevel)
     }
 }
 
+// A hidden-object record carries no progress: the resumed field plays on what
+// the player has stored, not on what the running game happened to hold.
+TEST_F(PlayFlow, ResumedHiddenFieldLoadsTheStoredProgress)
+{
+    AddLevel("Pergola", "<hidden><bg>LSPergola</bg><time>75</time>"
+                        "<unit><char>a</char><name>HO_KEY</name><texture>HOKey</texture></unit>"
+                        "<field left=\"10\" top=\"20\"><object><char>a</char><posx>100</posx><posy>200</posy>"
+                        "<scx>1</scx><scy>1</scy></object></field><target>HO_KEY</target></hidden>");
+    player->SetField(FIELD_HIDDEN, new SHiddenRecord);  // left at stop 1, level 1
+    player->lives = 2;
+    player->score = 777;
+    player->fish[3] = 1;
+    data->m_Progress = SProgressRecord();  // as after a restart
+    play = new CPlayScreen("PlayScreen");   // as the main menu's continue makes it
+    play->SetLayer(1.0f);
+    em->Add(play);
+    ASSERT_NE(Field(), nullptr);
+    EXPECT_EQ(Field()->GetKind(), FIELD_HIDDEN);
+    EXPECT_EQ(data->m_Progress.lives, 2);
+    EXPECT_EQ(data->m_Progress.score, 777);
+    EXPECT_EQ(data->m_Progress.fish[3], 1);
+}
+
 // Leaving at the moments where the original flow went wrong.
 TEST_F(PlayFlow, ExitAfterTheWonFieldClosedLeavesAtOnce)
 {
