@@ -30,5 +30,5 @@ if(CORV_CLANGXX AND CORV_CLANG)
   # The locations and artefacts readers, seeded with the world's own files.
   corv_fuzz_test(fuzz_world_files fuzz_world "${CMAKE_SOURCE_DIR}/data/Location ${CMAKE_SOURCE_DIR}/data/Artefact")
   # The match-3 level reader and the boards it builds, seeded with the world's levels.
-  corv_fuzz_test(fuzz_level_file fuzz_level "${CMAKE_CURRENT_LIST_DIR}/corpus-level ${CMAKE_SOURCE_DIR}/data/Level/match3 ${CMAKE_SOURCE_DIR}/data/Level/bricks" level.dict)
+  corv_fuzz_test(fuzz_level_file fuzz_level "${CMAKE_CURRENT_LIST_DIR}/corpus-level ${CMAKE_SOURCE_DIR}/data/Level/match3 ${CMAKE_SOURCE_DIR}/data/Level/bricks ${CMAKE_SOURCE_DIR}/data/Level/hidden" level.dict)
 endif()

@@ -1,4 +1,4 @@
-// Fuzz target over the match-3 and bricks level readers: any bytes as a level
+// Fuzz target over the match-3, bricks and hidden-object level readers: any bytes as a level
 // file. The board it builds must stay within its limits whatever the file says
 // (no cell outside the board, every grid entry where it claims to be), the
 // first frames of either field must run, and everything it made must be gone
@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <string>
 #include "framework/CountBase.h"
 #include "framework/Engine.h"
 #include "framework/EntityManager.h"
+#include "gamedata/FieldRecords.h"
 #include "gamedata/GameData.h"
 #include "platform/GamePath.h"
 #include "match3/LevelOwner.h"
@@ -20,6 +22,8 @@
 #include "match3/TheGameScreen.h"
 #include "minigames/bricks/BricksParser.h"
 #include "minigames/bricks/BricksField.h"
+#include "minigames/hidden/HiddenField.h"
+#include "minigames/hidden/HiddenParser.h"
 #include "framework/XMLParser.h"
 #include "FuzzFolder.h"
 
@@ -58,6 +62,8 @@ public:
             new CMatch3Parser(m_pOwner, this, atts);
         else if (std::strcmp(name, "bricks") == 0)
             new CBricksParser(m_pOwner, this, atts);
+        else if (std::strcmp(name, "hidden") == 0)
+            new CHiddenParser(m_pOwner, this, atts);
     }
     CLevelOwner* m_pOwner;
 };
@@ -132,6 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 em->Update(0.4f);
             std::vector<CBrickEntity*> pick;
             f->FindPair(pick);
+        }
+    if (owner.screen)
+        if (CHiddenField* f = dynamic_cast<CHiddenField*>(owner.screen->m_pField)) {
+            // Every object is clicked and flies; then the field is saved and rebuilt.
+            const std::list<CHObjectEntity*> objects = f->m_Objects;
+            for (CHObjectEntity* o : objects)
+                f->OnObjectClicked(o);
+            em->Update(0.4f);
+            SFieldRecord* rec = f->CreateRecord();
+            f->RestoreRecord(rec);
+            delete rec;
+            for (int i = 0; i < 3; ++i)
+                em->Update(0.4f);
         }
     // Take the level down: the stand-in play screen dies with everything under it.
     owner.parent->Kill();
