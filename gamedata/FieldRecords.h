@@ -4,6 +4,8 @@
 // Read work at the current position of an open file and move past the record.
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -214,5 +216,8 @@ struct SHiddenRecord : public SFieldRecord {
 
 // Copies text into a char[128]-style field: cut to size-1, zero-filled.
 void CopyToField(char* dst, size_t size, const std::string& text);
+
+// A float read from a saved record or a level, or 0 when it is not a number or infinite.
+inline float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 }  // namespace CORVFramework

@@ -8,10 +8,6 @@
 
 namespace CORVFramework {
 
-namespace {
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
-}  // namespace
-
 SFieldRecord* CMatch3Field::CreateRecord()
 {
     // An armed magic holds its charge outside the progress: give it back first.

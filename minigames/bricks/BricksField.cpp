@@ -30,8 +30,6 @@ void Log(const char* format, int a = 0, int b = 0) {
     g_Engine->m_pHGE->System_Log("%s", line);
 }
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
-
 CTimer* NewTimer(CBricksField* field, int id) {
     CTimer* t = new CTimer(id, field);
     t->SetParent(field);

@@ -15,14 +15,6 @@
 
 namespace CORVFramework {
 
-namespace {
-// Level files are outside input: a number that is not finite counts as none.
-float Number(const char* text) {
-    float v = ParseFloatText(text);
-    return std::isfinite(v) ? v : 0.0f;
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // CBricksParser
 
@@ -55,7 +47,7 @@ void CBricksParser::EndElement(const char* name) {
     if (std::strcmp(name, "bg") == 0) {
         if (m_pOwner) m_pOwner->SetBackgroundName(m_pszText);
     } else if (std::strcmp(name, "time") == 0) {
-        if (m_pField) m_pField->SetTimeLimit(Number(m_pszText));
+        if (m_pField) m_pField->SetTimeLimit(ParseFloatText(m_pszText));
     }
     XMLParser::EndElement(name);
 }
@@ -68,8 +60,8 @@ CBFieldParser::CBFieldParser(CBricksField* field, XMLParser* parent, const char*
     if (!m_pField || !atts) return;
     float x = m_pField->m_fX, y = m_pField->m_fY;
     if (atts[0] && atts[1]) {
-        x = Number(atts[1]);
-        if (atts[2] && atts[3]) y = Number(atts[3]);
+        x = ParseFloatText(atts[1]);
+        if (atts[2] && atts[3]) y = ParseFloatText(atts[3]);
     }
     m_pField->SetPos(x, y);
 }
@@ -118,11 +110,11 @@ void CBrickParser::EndElement(const char* name) {
     if (std::strcmp(name, "char") == 0)
         m_nUnit = int(m_pszText[0]);  // the letter, sign-extended
     else if (std::strcmp(name, "posx") == 0)
-        m_fX = Number(m_pszText);
+        m_fX = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "posy") == 0)
-        m_fY = Number(m_pszText);
+        m_fY = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "posz") == 0)
-        m_fDepth = Number(m_pszText);
+        m_fDepth = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "content") == 0)
         m_nContent = CFieldScreen::BonusKindFromName(m_pszText);
     XMLParser::EndElement(name);

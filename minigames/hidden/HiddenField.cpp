@@ -36,8 +36,6 @@ void Log(const char* format, int a = 0, int b = 0) {
     g_Engine->m_pHGE->System_Log("%s", line);
 }
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
-
 // The text of a fixed-size name field, even without its terminator.
 std::string FieldText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 

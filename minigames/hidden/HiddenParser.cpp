@@ -16,11 +16,6 @@
 namespace CORVFramework {
 
 namespace {
-// Level files are outside input: a number that is not finite counts as none.
-float Number(const char* text) {
-    float v = ParseFloatText(text);
-    return std::isfinite(v) ? v : 0.0f;
-}
 
 CHiddenField* FieldOf(CHiddenScreen* screen) { return screen ? screen->GetField() : nullptr; }
 }  // namespace
@@ -61,7 +56,7 @@ void CHiddenParser::EndElement(const char* name) {
             m_pScreen->MakeLandscape(kind ? kind : 1);
         }
     } else if (std::strcmp(name, "time") == 0) {
-        if (m_pField) m_pField->SetTimeLimit(Number(m_pszText));
+        if (m_pField) m_pField->SetTimeLimit(ParseFloatText(m_pszText));
     } else if (std::strcmp(name, "target") == 0) {
         if (m_pField) m_pField->AddTarget(m_pszText);
     }
@@ -75,8 +70,8 @@ CHFieldParser::CHFieldParser(CHiddenScreen* screen, XMLParser* parent, const cha
     : XMLParser(parent), m_pScreen(screen) {
     CHiddenField* field = FieldOf(m_pScreen);
     if (!field || !atts || !atts[0] || !atts[1]) return;
-    float x = Number(atts[1]), y = field->m_fY;
-    if (atts[2] && atts[3]) y = Number(atts[3]);
+    float x = ParseFloatText(atts[1]), y = field->m_fY;
+    if (atts[2] && atts[3]) y = ParseFloatText(atts[3]);
     field->SetPos(x, y);
     field->OnMoved();
 }
@@ -128,15 +123,15 @@ void CHObjectParser::EndElement(const char* name) {
     if (std::strcmp(name, "char") == 0)
         m_cUnit = m_pszText[0];
     else if (std::strcmp(name, "posx") == 0)
-        m_fX = Number(m_pszText);
+        m_fX = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "posy") == 0)
-        m_fY = Number(m_pszText);
+        m_fY = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "posz") == 0)
-        m_fDepth = Number(m_pszText);
+        m_fDepth = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "scx") == 0)
-        m_fScaleX = Number(m_pszText);
+        m_fScaleX = ParseFloatText(m_pszText);
     else if (std::strcmp(name, "scy") == 0)
-        m_fScaleY = Number(m_pszText);
+        m_fScaleY = ParseFloatText(m_pszText);
     XMLParser::EndElement(name);
 }
 
