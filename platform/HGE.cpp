@@ -748,7 +748,9 @@ bool HGE::System_Start()
             s.loopEnd = HGELoopEnd::FrameFunc;
             break;
         }
-        if (hgeCallback renderFunc = s.funcs[HGE_RENDERFUNC - HGE_FRAMEFUNC])
+        const bool drawn = g_hgeTest.renderEvery <= 1 || g_hgeTest.capture ||
+                           ++g_hgeTest.framesCounted % g_hgeTest.renderEvery == 0;
+        if (hgeCallback renderFunc = s.funcs[HGE_RENDERFUNC - HGE_FRAMEFUNC]; renderFunc && drawn)
             renderFunc();
         s.framesRun++;
         frameFunc = s.funcs[HGE_FRAMEFUNC - HGE_FRAMEFUNC];

@@ -40,6 +40,8 @@ struct HGETestState {
     bool fixedSeed = false;
     unsigned seed = 0;
     bool capture = false;
+    int renderEvery = 1;     // the render callback runs on every n-th frame only (and on captured ones)
+    long framesCounted = 0;  // frames over every System_Start since the last reset, for renderEvery
     std::string fileFolder;  // game folder that HGE_LOGFILE / HGE_INIFILE names are placed in
     std::vector<hgeQuad>* quadLog = nullptr;  // every quad drawn goes here too
     bool Active() const { return fixedDelta > 0.0f || frameLimit > 0; }

@@ -83,6 +83,12 @@ void SetNoFrameCap(bool on)
     g_hgeTest.noFrameCap = on;
 }
 
+void SetRenderEvery(int n)
+{
+    g_hgeTest.renderEvery = n > 1 ? n : 1;
+    g_hgeTest.framesCounted = 0;
+}
+
 void SetCaptureFrames(bool on)
 {
     g_hgeTest.capture = on;

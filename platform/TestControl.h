@@ -23,6 +23,9 @@ void SetFrameLimit(int frames);
 void SeedAll(unsigned seed);
 // No frame-rate sleeping (tests run as fast as they can).
 void SetNoFrameCap(bool on);
+// The render callback runs on every n-th frame only (1 = every frame); a frame
+// kept for ReadPixels is always drawn. Long whole-game runs skip most drawing.
+void SetRenderEvery(int n);
 // Keep a copy of every finished frame for ReadPixels (costs a read-back per frame).
 void SetCaptureFrames(bool on);
 // Log and ini file names set through System_SetState are placed in this game

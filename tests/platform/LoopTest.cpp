@@ -29,6 +29,31 @@ TEST_F(LoopTest, FrameThenRenderEachFrameWithTheFixedDelta)
     EXPECT_NEAR(hge->Timer_GetTime(), 3.0f / 60.0f, 1e-5);
 }
 
+TEST_F(LoopTest, RenderEveryNthFrameSkipsTheOthersButNeverACapturedOne)
+{
+    std::string trace;
+    OnFrame([&] {
+        trace += 'F';
+        return false;
+    });
+    OnRender([&] {
+        trace += 'R';
+        return false;
+    });
+    hgeTest::SetCaptureFrames(false);
+    hgeTest::SetRenderEvery(3);
+    EXPECT_TRUE(Run(4));
+    EXPECT_TRUE(Run(1));  // the count runs on over separate runs of the loop
+    EXPECT_TRUE(Run(1));
+    EXPECT_EQ(trace, "FFFRFFFR");
+    trace.clear();
+    hgeTest::SetCaptureFrames(true);
+    EXPECT_TRUE(Run(2));
+    EXPECT_EQ(trace, "FRFR");
+    hgeTest::SetCaptureFrames(false);
+    hgeTest::SetRenderEvery(1);
+}
+
 TEST_F(LoopTest, FrameReturningTrueEndsTheLoopBeforeThatFramesRender)
 {
     std::string trace;
