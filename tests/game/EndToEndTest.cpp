@@ -13,6 +13,7 @@
 #include "game/PlayScreen.h"
 #include "gamedata/GameData.h"
 #include "match3/FieldScreen.h"
+#include "match3/Match3Field.h"
 #include "platform/TestControl.h"
 #include "support/AppHarness.h"
 
@@ -75,6 +76,13 @@ CFieldScreen* MainField() {
     return play ? play->GetMainField() : nullptr;
 }
 
+CMatch3Field* MainBoard() { return dynamic_cast<CMatch3Field*>(MainField()); }
+
+// The board plays once its cells have flown in; its first tiles pop in for half a
+// second more, and a tile still popping in takes no click.
+bool BoardPlaying() { return MainBoard() && MainBoard()->m_bPlaying; }
+bool BoardSettled() { return BoardPlaying() && !MainBoard()->IsAnimating(); }
+
 }  // namespace
 
 TEST(EndToEnd, APlayerThroughTheGameAndBackAfterARestart) {
@@ -94,12 +102,16 @@ TEST(EndToEnd, APlayerThroughTheGameAndBackAfterARestart) {
         EXPECT_EQ(GetGameData()->m_pCurrentPlayer->name, "Maren");
 
         MenuToPlay(h);
-        // The level opens after its title; a click on the pearls wins it.
-        h.Frames(5 * 60);
-        EXPECT_FALSE(FileExists(h, "data/users.dat"));
-        h.MoveMouse(550, 300);  // over the group, as a player's hand comes to it
-        h.Frames(30);
+        // The level opens after its title. A click while the pearls still pop in is
+        // not taken; once they rest, a click on them wins the level.
+        ASSERT_TRUE(RunUntil(h, BoardPlaying, 10 * 60));
+        ASSERT_TRUE(MainBoard()->IsAnimating());
         h.Click(550, 300);
+        EXPECT_EQ(GetGameData()->m_Progress.score, 0) << "no tile takes a click while popping in";
+        EXPECT_TRUE(MainBoard()->HasStones());
+        ASSERT_TRUE(RunUntil(h, BoardSettled, 60));
+        EXPECT_FALSE(FileExists(h, "data/users.dat"));
+        h.Click(550, 300);  // move, frame, press: no earlier hover needed
         h.Frames(20);
         ASSERT_TRUE(RunUntil(h, [&] { return FileExists(h, "data/users.dat"); }, 40 * 60)) << "the win saves";
         EXPECT_TRUE(FileExists(h, "data/scores.dat"));
