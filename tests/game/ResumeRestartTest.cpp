@@ -1,15 +1,24 @@
 // A level left through the in-game menu comes back after the whole program has
 // been stopped and started again: the second run's main menu asks to continue,
-// and yes rebuilds the field where the player left it, playing at once.
+// and yes rebuilds the field where the player left it, playing at once. Every
+// saved kind, each over the game's own level file, played second at its stop
+// after a won first level, so that the player's profile holds a score of its own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include "framework/EntityManager.h"
+#include "framework/ScreenEntity.h"
 #include "game/PlayScreen.h"
+#include "game/TitleEntity.h"
 #include "gamedata/FieldRecords.h"
 #include "gamedata/GameData.h"
 #include "match3/FieldScreen.h"
+#include "minigames/bricks/BricksField.h"
+#include "minigames/hidden/HiddenField.h"
 #include "platform/TestControl.h"
 #include "support/AppHarness.h"
 
@@ -22,12 +31,28 @@ const float kMenuPlayX = 90, kMenuPlayY = 120;  // main menu PLAY
 const float kMapPlayX = 700, kMapPlayY = 550;   // map PLAY
 const float kExitX = 400, kExitY = 370;         // in-game menu EXIT
 
+// Three pearls, one on a stone: one click on the group wins it.
+const char* kOneClickLevel =
+    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
+    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
+    "<stone><char>S</char><texture>StoneSand</texture></stone>"
+    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
+
 bool RunUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
         if (!h.Frames(1)) return false;
     }
     return done();
+}
+
+// Frames in which every hint window that comes up is closed with its OK (Enter).
+bool PlayUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
+    return RunUntil(h, [&] {
+        CScreenEntity* top = h.TopScreen();
+        if (top && top->m_sName == "HintScreen" && top->m_fAlpha >= 1.0f) h.Key(HGEK_ENTER);
+        return done();
+    }, limit);
 }
 
 // Start-up through the load screen and both logos to a faded-in main menu.
@@ -45,74 +70,224 @@ CFieldScreen* MainField() {
     return play ? play->GetMainField() : nullptr;
 }
 
+bool Playing(int kind) {
+    CFieldScreen* f = MainField();
+    return f && f->GetKind() == kind && !f->m_bPaused && !f->IsOutcomeReported();
+}
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// What lies where in a saved field, as text: two records that read the same hold the same field.
+std::string Layout(const SFieldRecord* rec) {
+    std::string out;
+    if (!rec) return "no record";
+    if (const SMatch3Record* m = dynamic_cast<const SMatch3Record*>(rec)) {
+        out = std::to_string(m->cols) + "x" + std::to_string(m->rows) + " crab " + std::to_string(m->crabCol) + "," +
+              std::to_string(m->crabRow) + "\n";
+        for (int r = 0; r < m->rows; ++r) {
+            for (int c = 0; c < m->cols; ++c) {
+                const SSavedCell* cell = m->GetCell(c, r);
+                const SSavedItem* item = m->GetItem(c, r);
+                const SSavedStone* stone = m->GetStone(c, r);
+                out += cell ? "[" + std::to_string(cell->pathLetter) : std::string("[-");
+                out += item ? " " + std::to_string(item->saveKind) + ":" + std::to_string(item->kind) : std::string(" -");
+                out += stone ? " " + std::to_string(stone->code) + "]" : std::string(" -]");
+            }
+            out += "\n";
+        }
+    } else if (const SBricksRecord* b = dynamic_cast<const SBricksRecord*>(rec)) {
+        for (const SBrickEntry& e : b->bricks)
+            out += std::to_string(e.unit) + "@" + Num(e.x) + "," + Num(e.y) + "," + Num(e.depth) + ":" +
+                   std::to_string(e.content) + "\n";
+    } else if (const SHiddenRecord* hr = dynamic_cast<const SHiddenRecord*>(rec)) {
+        out = "landscape " + std::to_string(hr->landscape) + "\n";
+        for (const SHiddenTargetRecord& t : hr->targets)
+            out += std::string(t.name) + " " + std::to_string(t.count) + (t.done ? " done\n" : "\n");
+        for (const SHiddenObjectEntry& e : hr->objects)
+            out += std::to_string(e.unit) + "@" + Num(e.x) + "," + Num(e.y) + "," + Num(e.depth) + "\n";
+    }
+    return out;
+}
+
+// Bricks: a free pair of one face is opened and vanishes.
+void OpenAPair(AppHarness& h) {
+    CBricksField* field = dynamic_cast<CBricksField*>(MainField());
+    ASSERT_NE(field, nullptr);
+    CBrickEntity* pair[2] = {nullptr, nullptr};
+    for (CBrickEntity* a : field->m_Bricks)
+        for (CBrickEntity* b : field->m_Bricks)
+            if (!pair[0] && a != b && a->m_nUnit == b->m_nUnit && !a->m_nContent && !b->m_nContent && a->IsFree() &&
+                b->IsFree()) {
+                pair[0] = a;
+                pair[1] = b;
+            }
+    ASSERT_NE(pair[0], nullptr) << "the level has a free pair";
+    const size_t before = field->m_Bricks.size();
+    for (CBrickEntity* b : pair) {
+        h.MoveMouse(field->GetAbsX() + b->HomeX(), field->GetAbsY() + b->HomeY());
+        h.Frames(10);
+        h.Click(field->GetAbsX() + b->HomeX(), field->GetAbsY() + b->HomeY());
+        h.Frames(20);
+    }
+    ASSERT_TRUE(PlayUntil(h, [&] { return field->m_Bricks.size() == before - 2; }, 5 * 60));
+}
+
+// Hidden objects: one wanted object is clicked and lands in its line.
+void FindAnObject(AppHarness& h) {
+    CHiddenField* field = dynamic_cast<CHiddenField*>(MainField());
+    ASSERT_NE(field, nullptr);
+    const size_t before = field->m_Objects.size();
+    for (int attempt = 0; attempt < 5 && field->m_Objects.size() == before; ++attempt) {
+        // The first object some line still wants (another may lie over one of them).
+        const CHObjectEntity* wanted = nullptr;
+        int skip = attempt;
+        for (const CHObjectEntity* o : field->m_Objects)
+            for (const SHiddenTargetRecord* t : field->m_Targets)
+                if (!wanted && t->count > 0 && o->m_sName == t->name && skip-- == 0) wanted = o;
+        ASSERT_NE(wanted, nullptr);
+        const float x = wanted->GetAbsX(), y = wanted->GetAbsY();
+        h.MoveMouse(x, y);
+        h.Frames(10);
+        h.Click(x, y);
+        PlayUntil(h, [&] { return field->m_Objects.size() < before; }, 3 * 60);
+    }
+    ASSERT_EQ(field->m_Objects.size(), before - 1) << "an object was found";
+}
+
+struct ResumeCase {
+    const char* name;
+    const char* levelFile;  // the game's own level, under the data folder
+    int kinds[2];           // what the field's kind may be
+    void (*play)(AppHarness&);
+};
+
+void LetTheClockRun(AppHarness& h) { h.Frames(60); }
+
+const ResumeCase kCases[] = {
+    {"Match3", "Level/match3/swap_01_1.xml", {FIELD_REPLACE, FIELD_CLICK}, LetTheClockRun},
+    {"Bricks", "Level/bricks/bricks_05_2.xml", {FIELD_BRICKS, FIELD_BRICKS}, OpenAPair},
+    {"Hidden", "Level/hidden/hidden_04_1.xml", {FIELD_HIDDEN, FIELD_HIDDEN}, FindAnObject},
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
+class ResumeRestart : public ::testing::TestWithParam<ResumeCase> {};
+
 }  // namespace
 
-TEST(ResumeRestart, LeftBoardComesBackThroughContinueAfterARestart) {
-    AppHarness h;
-    ASSERT_TRUE(h.Start());
-    ToMainMenu(h);
+TEST_P(ResumeRestart, LeftMidwayComesBackThroughContinueAfterARestart) {
+    const ResumeCase& c = GetParam();
+    {
+        AppHarness h;
+        hgeTest::SetRenderEvery(4);
+        const std::string level = corvtest::ReadWhole(std::string(CORV_BUILD_DIR) + "/data/" + c.levelFile);
+        ASSERT_FALSE(level.empty());
+        h.UseFixtureWorld({{kOneClickLevel, level}});
+        ASSERT_TRUE(h.Start());
+        ToMainMenu(h);
 
-    // A new player: the menu asks for the name by itself.
-    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer == nullptr && h.Find("NP"); }, 60));
-    h.Frames(30);
-    h.Type("Ann");
-    h.Key(HGEK_ENTER);
-    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer != nullptr; }, 30));
-    h.Frames(40);
+        // A new player: the menu asks for the name by itself.
+        ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer == nullptr && h.Find("NP"); }, 60));
+        h.Frames(30);
+        h.Type("Ann");
+        h.Key(HGEK_ENTER);
+        ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer != nullptr; }, 30));
+        h.Frames(40);
 
-    // Menu PLAY, the map's welcome closed, map PLAY, and the first board plays once its title has gone.
-    h.Click(kMenuPlayX, kMenuPlayY);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MapScreen"); }, 60));
-    h.Frames(60);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MermaidScreen"); }, 60));
-    h.Frames(40);
-    h.Key(HGEK_ESCAPE);  // the welcome message's OK
-    h.Frames(40);
-    h.Click(kMapPlayX, kMapPlayY);
-    ASSERT_TRUE(RunUntil(h, [&] { return MainField() && !MainField()->m_bPaused; }, 10 * 60));
-    h.Frames(2 * 60);
-    const int kind = MainField()->GetKind();
-    ASSERT_TRUE(kind == FIELD_REPLACE || kind == FIELD_CLICK);
+        // Menu PLAY, the map's welcome closed, map PLAY; the first level is won with one click.
+        h.Click(kMenuPlayX, kMenuPlayY);
+        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MapScreen"); }, 60));
+        h.Frames(60);
+        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MermaidScreen"); }, 60));
+        h.Frames(40);
+        h.Key(HGEK_ESCAPE);  // the welcome message's OK
+        h.Frames(40);
+        h.Click(kMapPlayX, kMapPlayY);
+        ASSERT_TRUE(RunUntil(h, [&] { return Playing(FIELD_CLICK); }, 10 * 60));
+        h.Frames(2 * 60);  // the cells fly in
+        h.MoveMouse(550, 300);
+        h.Frames(30);
+        h.Click(550, 300);
+        SPlayerRecord* ann = GetGameData()->m_pCurrentPlayer;
+        ASSERT_TRUE(PlayUntil(h, [&] {
+            const SLocationRecord* at = GetGameData()->m_pCurrentLocation;
+            return at && at->currentLevel == 1 && (Playing(c.kinds[0]) || Playing(c.kinds[1]));
+        }, 40 * 60));
+        const int kind = MainField()->GetKind();
+        const int storedScore = ann->score, storedLives = ann->lives;
+        ASSERT_GT(storedScore, 0) << "the won level is in the profile";
 
-    // Left through the in-game menu's EXIT: stored, back at the main menu.
-    h.Key(HGEK_ESCAPE);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MENU"); }, 10));
-    h.Frames(40);
-    h.Click(kExitX, kExitY);
-    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pPlayScreen == nullptr && h.Find("MenuScreen"); }, 5 * 60));
-    SPlayerRecord* ann = GetGameData()->m_pCurrentPlayer;
-    ASSERT_EQ(ann->fieldKind, kind);
-    ASSERT_NE(ann->field, nullptr);
-    const float elapsed = ann->field->elapsed;
-    const int score = ann->field->progress.score;
-    EXPECT_GT(elapsed, 0.5f);
-    h.Stop();
+        // Played a little, then left through the in-game menu's EXIT: stored, back at the main menu.
+        ASSERT_NO_FATAL_FAILURE(c.play(h));
+        ASSERT_TRUE(PlayUntil(h, [&] { return MainField()->m_fElapsed > 2.0f; }, 10 * 60));
+        ASSERT_TRUE(PlayUntil(h, [&] { return h.TopScreen() && h.TopScreen()->m_sName == "PlayScreen"; }, 5 * 60));
+        h.Key(HGEK_ESCAPE);
+        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MENU"); }, 10));
+        h.Frames(40);
+        h.Click(kExitX, kExitY);
+        ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pPlayScreen == nullptr && h.Find("MenuScreen"); }, 5 * 60));
+        ASSERT_EQ(ann->fieldKind, kind);
+        ASSERT_NE(ann->field, nullptr);
+        const std::string layout = Layout(ann->field);
+        const float elapsed = ann->field->elapsed;
+        const SProgressRecord progress = ann->field->progress;
+        const int artefact = ann->field->currentArtefact;
+        h.Stop();
 
-    // The second program on the same folder.
-    ASSERT_TRUE(h.Start());
-    ToMainMenu(h);
-    ann = GetGameData()->m_pCurrentPlayer;
-    ASSERT_NE(ann, nullptr);
-    EXPECT_EQ(ann->name, "Ann");
-    ASSERT_EQ(ann->fieldKind, kind);
-    h.Click(kMenuPlayX, kMenuPlayY);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("CONT"); }, 30));
-    h.Frames(30);
-    h.Key(HGEK_ENTER);
-    ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 30));
+        // The second program on the same folder: the record came back from the file whole.
+        ASSERT_TRUE(h.Start());
+        ToMainMenu(h);
+        ann = GetGameData()->m_pCurrentPlayer;
+        ASSERT_NE(ann, nullptr);
+        EXPECT_EQ(ann->name, "Ann");
+        ASSERT_EQ(ann->fieldKind, kind);
+        EXPECT_EQ(Layout(ann->field), layout);
+        h.Click(kMenuPlayX, kMenuPlayY);
+        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("CONT"); }, 30));
+        h.Frames(30);
+        h.Key(HGEK_ENTER);
+        ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 30));
 
-    CPlayScreen* play = GetGameData()->m_pPlayScreen;
-    EXPECT_EQ(ann->fieldKind, 0);
-    EXPECT_EQ(ann->field, nullptr);
-    EXPECT_EQ(MainField()->GetKind(), kind);
-    EXPECT_FALSE(MainField()->m_bPaused) << "a resumed field plays at once";
-    EXPECT_EQ(play->m_pTimer, nullptr);
-    EXPECT_NEAR(MainField()->m_fElapsed, elapsed, 0.1f);
-    EXPECT_EQ(GetGameData()->m_Progress.score, score);
-    ASSERT_NE(GetGameData()->m_pCurrentLocation, nullptr);
-    EXPECT_EQ(GetGameData()->m_pCurrentLocation->number, 1);
-    h.Frames(60);
-    EXPECT_EQ(play->m_nPending, PENDING_NONE);
-    EXPECT_TRUE(play->m_pGameScreen && !play->m_pGameScreen->m_bPaused);
-    h.Stop();
+        CPlayScreen* play = GetGameData()->m_pPlayScreen;
+        CFieldScreen* field = MainField();
+        EXPECT_EQ(ann->fieldKind, 0) << "the record is dropped once read";
+        EXPECT_EQ(ann->field, nullptr);
+        ASSERT_EQ(field->GetKind(), kind);
+        EXPECT_FALSE(field->m_bPaused) << "a resumed field plays at once";
+        EXPECT_EQ(play->m_pTimer, nullptr);
+        EXPECT_NEAR(field->m_fElapsed, elapsed, 0.1f);
+        ASSERT_NE(GetGameData()->m_pCurrentLocation, nullptr);
+        EXPECT_EQ(GetGameData()->m_pCurrentLocation->number, 1);
+        EXPECT_EQ(GetGameData()->m_pCurrentLocation->currentLevel, 1) << "the second level of the stop";
+        std::unique_ptr<SFieldRecord> now(field->CreateRecord());
+        EXPECT_EQ(Layout(now.get()), layout) << "the same field, everything where it lay";
+        const SProgressRecord& running = GetGameData()->m_Progress;
+        if (kind == FIELD_HIDDEN) {
+            // Its record carries no progress: the field plays on the player's stored one.
+            EXPECT_EQ(running.score, storedScore);
+            EXPECT_EQ(running.lives, storedLives);
+        } else {
+            EXPECT_EQ(running.score, progress.score);
+            EXPECT_EQ(running.lives, progress.lives);
+            EXPECT_EQ(running.puzzlePieces, progress.puzzlePieces);
+            EXPECT_EQ(GetGameData()->m_nCurrentArtefact, artefact);
+        }
+
+        // The clock runs on; a match-3 board's starts once its cells have flown in again,
+        // as a board read from its level file does.
+        EXPECT_TRUE(PlayUntil(h, [&] { return field->m_fElapsed > elapsed + 1.0f; }, 4 * 60))
+            << "clock stands at " << field->m_fElapsed;
+        EXPECT_EQ(play->m_nPending, PENDING_NONE);
+        EXPECT_TRUE(play->m_pGameScreen && !play->m_pGameScreen->m_bPaused);
+        for (CEntity* child : play->m_Children)
+            EXPECT_FALSE(dynamic_cast<CTitleEntity*>(child) && !child->m_bDead) << "a resume shows no title";
+        h.Stop();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ResumeRestart, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
