@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 typedef uint32_t DWORD;
 typedef uint16_t WORD;
@@ -191,6 +193,9 @@ public:
 
     HTEXTURE Texture_Create(int width, int height);
     HTEXTURE Texture_Load(const char* filename, DWORD size = 0, bool bMipmap = false);
+    // Loads several image files at once, decoding them on worker threads; out[i] is the
+    // texture of files[i], 0 where that file can't be read (logged as Texture_Load does).
+    void Texture_LoadMany(const std::vector<std::string>& files, std::vector<HTEXTURE>& out);
     void Texture_Free(HTEXTURE tex);
     int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false);
     int Texture_GetHeight(HTEXTURE tex, bool bOriginal = false);

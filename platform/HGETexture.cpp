@@ -2,7 +2,10 @@
 // exists (textures may be made before the window opens, and survive its reopening).
 #include "platform/HGEImpl.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include "platform/GamePath.h"
 
 HTEXTURE HGEImpl::AddTexture(std::unique_ptr<HGETexture> t)
@@ -83,6 +86,19 @@ HTEXTURE HGE::Texture_Create(int width, int height)
     return m_pImpl->AddTexture(std::move(t));
 }
 
+namespace {
+
+void LogLoadFailure(HGE* hge, const char* filename, DWORD size, const std::string& why)
+{
+    if (size)
+        hge->System_Log("Can't load texture from memory: %s", why.c_str());
+    else
+        hge->System_Log("Can't load texture: %s%s%s", filename ? filename : "(null)", why.empty() ? "" : ": ",
+                        why.c_str());
+}
+
+}  // namespace
+
 HTEXTURE HGE::Texture_Load(const char* filename, DWORD size, bool /*bMipmap*/)
 {
     // With a size, `filename` points at the file's bytes already in memory.
@@ -101,14 +117,54 @@ HTEXTURE HGE::Texture_Load(const char* filename, DWORD size, bool /*bMipmap*/)
     if (owned)
         Resource_Free(owned);
     if (!ok) {
-        if (size)
-            System_Log("Can't load texture from memory: %s", why.c_str());
-        else
-            System_Log("Can't load texture: %s%s%s", filename ? filename : "(null)", why.empty() ? "" : ": ",
-                       why.c_str());
+        LogLoadFailure(this, filename, size, why);
         return 0;
     }
     return m_pImpl->AddTexture(std::move(t));
+}
+
+void HGE::Texture_LoadMany(const std::vector<std::string>& files, std::vector<HTEXTURE>& out)
+{
+    struct Job {
+        void* data = nullptr;
+        DWORD len = 0;
+        std::unique_ptr<HGETexture> tex;
+        std::string why;
+        bool ok = false;
+    };
+    // Files are read here and textures added here, in order; only the decoding, which
+    // touches nothing but its own job, runs on the workers.
+    std::vector<Job> jobs(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        jobs[i].data = Resource_Load(files[i].c_str(), &jobs[i].len);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            Job& j = jobs[i];
+            j.tex = std::make_unique<HGETexture>();
+            j.ok = j.data && hgeDecodeImage(static_cast<const unsigned char*>(j.data), j.len, j.tex->pixels, j.tex->w,
+                                            j.tex->h, j.why);
+        }
+    };
+    // Three workers take most of the gain; every further one holds its own decoding
+    // buffers (a few MB at the peak of the start-up) for little more speed.
+    const size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    out.assign(files.size(), 0);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Job& j = jobs[i];
+        if (j.data)
+            Resource_Free(j.data);
+        if (j.ok)
+            out[i] = m_pImpl->AddTexture(std::move(j.tex));
+        else
+            LogLoadFailure(this, files[i].c_str(), 0, j.why);
+    }
 }
 
 void HGE::Texture_Free(HTEXTURE tex)

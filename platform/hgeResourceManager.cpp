@@ -451,18 +451,21 @@ hgeResourceManager::Resource* hgeResourceManager::Lookup(int type, const char* n
     return r;
 }
 
+bool hgeResourceManager::Fail(Resource* r, const char* why)
+{
+    m_pHGE->System_Log("Resource %s %s (%s) can't be loaded: %s", kTypeNames[r->type], r->name.c_str(),
+                       r->where.c_str(), why);
+    r->failed = true;
+    return false;
+}
+
 bool hgeResourceManager::Load(Resource* r)
 {
     if (r->loaded)
         return true;
     if (r->failed)
         return false;
-    auto fail = [&](const char* why) {
-        m_pHGE->System_Log("Resource %s %s (%s) can't be loaded: %s", kTypeNames[r->type], r->name.c_str(),
-                           r->where.c_str(), why);
-        r->failed = true;
-        return false;
-    };
+    auto fail = [&](const char* why) { return Fail(r, why); };
     static const std::string none;
     auto val = [&](const char* k) -> const std::string& {
         const std::string* v = r->Key(k);
@@ -636,6 +639,32 @@ void hgeResourceManager::RefreshTexture(Resource* r)
 
 bool hgeResourceManager::Precache(int groupid)
 {
+    // The group's pictures first, all at once: decoding them is most of a group's cost,
+    // and it spreads over the processor's cores.
+    std::vector<Resource*> pictures;
+    std::vector<std::string> files;
+    for (auto& r : m_Resources) {
+        if ((groupid != 0 && r->group != groupid) || r->type != RES_TEXTURE || r->loaded || r->failed)
+            continue;
+        const std::string* file = r->Key("filename");
+        if (!file || file->empty())
+            continue;  // Load reports it
+        pictures.push_back(r.get());
+        files.push_back(*file);
+    }
+    if (pictures.size() > 1) {
+        std::vector<HTEXTURE> texs;
+        m_pHGE->Texture_LoadMany(files, texs);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            Resource* r = pictures[i];
+            if (texs[i]) {
+                r->tex = texs[i];
+                r->loaded = true;
+            } else {
+                Fail(r, "the image can't be read");
+            }
+        }
+    }
     bool any = false, ok = true;
     for (auto& r : m_Resources) {
         if (groupid != 0 && r->group != groupid)

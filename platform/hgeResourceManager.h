@@ -62,6 +62,7 @@ private:
     Resource* Find(int type, const char* name);
     // Loads a resource if it is not loaded yet; false when it can't be loaded.
     bool Load(Resource* res);
+    bool Fail(Resource* res, const char* why);  // logs why it can't be loaded, marks it failed
     void Unload(Resource* res);
     // A loaded sprite or animation whose texture was purged gets it back.
     void RefreshTexture(Resource* res);

@@ -85,4 +85,36 @@ TEST_F(TextureTest, MissingDamagedAndOversizedImagesGiveNoTexture)
     EXPECT_EQ(hge->Texture_GetWidth(12345), 0);
 }
 
+TEST_F(TextureTest, SeveralFilesLoadAtOnceInTheirOrderAndTheBadOnesGiveNoTexture)
+{
+    std::vector<unsigned char> png = SmallPNG();
+    Write("a.png", png);
+    Write("cut.png", std::vector<unsigned char>(png.begin(), png.begin() + png.size() / 2));
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i)  // more files than workers, the bad ones among them
+        files.push_back(TempFile(i == 4 ? "cut.png" : i == 9 ? "missing.png" : "a.png"));
+    std::vector<HTEXTURE> texs;
+    hge->Texture_LoadMany(files, texs);
+    ASSERT_EQ(texs.size(), files.size());
+    for (size_t i = 0; i < texs.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 4 || i == 9) {
+            EXPECT_EQ(texs[i], 0u);
+            continue;
+        }
+        ASSERT_NE(texs[i], 0u);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(texs[i], texs[j]);
+        DWORD* p = hge->Texture_Lock(texs[i]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[5], kExpected[5]);
+        hge->Texture_Unlock(texs[i]);
+        hge->Texture_Free(texs[i]);
+    }
+    EXPECT_TRUE(LogHas("Can't load texture: " + TempFile("cut.png")));
+    EXPECT_TRUE(LogHas("Can't load texture: " + TempFile("missing.png")));
+    hge->Texture_LoadMany({}, texs);
+    EXPECT_TRUE(texs.empty());
+}
+
 }  // namespace
