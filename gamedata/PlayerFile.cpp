@@ -181,6 +181,7 @@ bool CGameData::WriteUsers(CSaveWriter& file) const {
 bool CGameData::LoadUsers() {
     std::string fsPath = m_sUsersPath.empty() ? std::string() : GamePath(m_sUsersPath.c_str());
     if (fsPath.empty()) return false;
+    RemoveLeftTemporariesLogged(m_sUsersPath, fsPath);
     std::FILE* f = std::fopen(fsPath.c_str(), "rb");
     if (!f) {
         // Only a missing file is no file: one that is there but cannot be read

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "gamedata/GameDataLog.h"
 
 namespace CORVFramework {
 
@@ -195,20 +198,88 @@ bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSav
     if (fsPath.empty()) return false;
     // A name of its own in the same folder: two savers never write into, or
     // rename, each other's half-written file.
-    std::string tmp = fsPath + ".tmp-XXXXXX";
-    int fd = ::mkstemp(&tmp[0]);
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        tmp = fsPath + ".tmp-XXXXXX";
+        fd = ::mkstemp(&tmp[0]);
+        if (fd < 0) return false;
+        // Locked at once; a cleaner that took the new file in the moment before
+        // has unlinked it: then another name.
+        struct stat made;
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0) return false;
+    // The lock lives with this second descriptor until the rename is done.
+    const int lockFd = ::dup(fd);
     // The new file keeps the old one's permissions (a new one is readable by all).
     struct stat old;
     ::fchmod(fd, ::stat(fsPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = WriteAndClose(fd, body);
+    bool ok = lockFd >= 0 && WriteAndClose(fd, body);
+    if (lockFd < 0) ::close(fd);
     if (ok && std::rename(tmp.c_str(), fsPath.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        return false;
-    }
+    if (!ok) std::remove(tmp.c_str());
+    if (lockFd >= 0) ::close(lockFd);
+    if (!ok) return false;
     SyncFolder(fsPath);
     return true;
+}
+
+namespace {
+
+// fsPath's file name + ".tmp-" + the six letters or digits that mkstemp puts in.
+bool IsTemporaryOf(const std::string& entry, const std::string& leaf) {
+    const std::string stem = leaf + ".tmp-";
+    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0) return false;
+    for (size_t i = stem.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RemoveLeftTemporaries(const std::string& fsPath, const std::function<void(const std::string&)>& removed) {
+    if (fsPath.empty()) return 0;
+    const std::string folder = FolderOf(fsPath);
+    const size_t slash = fsPath.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? fsPath : fsPath.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir))
+        if (IsTemporaryOf(e->d_name, leaf)) names.push_back(e->d_name);
+    ::closedir(dir);
+
+    int count = 0;
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        // A save that still runs holds its lock: its file stays.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.c_str()) == 0) {
+            ++count;
+            if (removed) removed(name);
+        }
+        ::close(fd);
+    }
+    if (count > 0) SyncFolder(fsPath);
+    return count;
+}
+
+void RemoveLeftTemporariesLogged(const std::string& gamePath, const std::string& fsPath) {
+    const size_t slash = fsPath.find_last_of('/');
+    const size_t leafSize = slash == std::string::npos ? fsPath.size() : fsPath.size() - slash - 1;
+    RemoveLeftTemporaries(fsPath, [&](const std::string& name) {
+        const std::string shown = gamePath + name.substr(leafSize);
+        GameDataLog("-WARNING: (%s) was left by a save that was cut off; removed", shown.c_str());
+    });
 }
 
 std::string KeepCopy(const std::string& fromFsPath, const std::string& stemFsPath) {

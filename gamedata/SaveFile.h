@@ -66,7 +66,19 @@ private:
 // succeeded is it renamed over `fsPath`, and the folder is synced so the new
 // name is on disk too. On any failure the temporary file is removed, the old
 // file is left as it was and false is returned. `fsPath` is a file-system path.
+// The temporary file stays locked (flock) from its creation to its rename, so
+// that RemoveLeftTemporaries never takes a save that is still running.
 bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSaveWriter&)>& body);
+
+// Removes the temporary files that saves of `fsPath` cut off midway (a killed
+// or crashed program) left beside it: only regular files whose name is exactly
+// fsPath's name + ".tmp-" + six letters or digits, and only when no running
+// save holds them. `removed` hears the name of each file removed (the file
+// name alone); returns how many were removed.
+int RemoveLeftTemporaries(const std::string& fsPath, const std::function<void(const std::string&)>& removed);
+// The same with a log line for each file removed, named beside `gamePath` (the
+// game's own name of the file, for the log).
+void RemoveLeftTemporariesLogged(const std::string& gamePath, const std::string& fsPath);
 
 // Copies a file byte for byte under the first free name of `stemFsPath`,
 // `stemFsPath` + "2", + "3" ... (an earlier copy is never overwritten). Returns

@@ -67,6 +67,7 @@ bool CGameData::WriteScores(CSaveWriter& file) {
 
 bool CGameData::LoadScores() {
     std::string fsPath = m_sScoresPath.empty() ? std::string() : GamePath(m_sScoresPath.c_str());
+    if (!fsPath.empty()) RemoveLeftTemporariesLogged(m_sScoresPath, fsPath);
     std::FILE* f = fsPath.empty() ? nullptr : std::fopen(fsPath.c_str(), "rb");
     if (!f) {
         ClearScores();

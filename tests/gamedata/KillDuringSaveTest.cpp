@@ -1,7 +1,8 @@
 // The player file survives the game being killed while it saves: a child
 // process writes the players over and over and is killed at random moments;
 // every time the file left behind reads whole, as one save or the next,
-// with every player in it.
+// with every player in it, and the next load removes the temporary file that
+// the killed save left.
 #include "GameDataTestUtil.h"
 
 #include <signal.h>
@@ -79,6 +80,8 @@ TEST_F(KillDuringSave, PlayerFileIsAlwaysTheOldOrTheNewOne) {
         ASSERT_NE(reread.m_pCurrentPlayer, nullptr);
         EXPECT_EQ(reread.m_pCurrentPlayer->name, "Player 2");
         EXPECT_GE(generation, lastSeen) << "never an older save than one already read";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FsPathOf("")), {}), 1)
+            << "the load took away what the killed save left";
         lastSeen = generation;
     }
     EXPECT_GT(lastSeen, 0) << "the children got to save at all";

@@ -1,6 +1,9 @@
 // The player file: layout, round trip, damaged files and safe saving.
 #include "GameDataTestUtil.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <functional>
 
 using namespace CORVFramework;
@@ -487,6 +490,69 @@ TEST_F(PlayerFile, SaversNeverShareATemporaryFile) {
     EXPECT_EQ(again.m_Players[0]->name, "Ours");
     EXPECT_EQ(ReadFile("users.dat.tmp"), theirs);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FsPathOf("")), {}), 2);
+}
+
+// A save cut off midway (the program killed) leaves its temporary file; the
+// next load removes exactly those, and never one a running save still holds.
+TEST_F(PlayerFile, LoadRemovesTheTemporaryFilesOfSavesCutOff) {
+    data.AddPlayer("Ours");
+    ASSERT_TRUE(data.SaveUsers());
+    ASSERT_TRUE(data.SaveScores());
+    const std::vector<uint8_t> junk = {1, 2, 3};
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"users.dat.tmp-AbC123", true},  {"scores.dat.tmp-x9Y8z7", true}, {"users.dat.tmp-AbC12", false},
+        {"users.dat.tmp-AbC1234", false}, {"users.dat.tmp-AbC12!", false}, {"users.dat.tmp-", false},
+        {"users.dat.tmp", false},         {"xusers.dat.tmp-AbC123", false}, {"users.dat.bad", false},
+        {"users.datetmp-AbC123", false},  {"users.dat.TMP-AbC123", false},
+    };
+    for (const auto& f : files) WriteFile(f.name, junk);
+    std::filesystem::create_directory(FsPathOf("users.dat.tmp-Folder"));
+    WriteFile("elsewhere", junk);
+    std::filesystem::create_symlink(FsPathOf("elsewhere"), FsPathOf("users.dat.tmp-Link01"));
+    // One that a save of another running copy holds right now.
+    WriteFile("users.dat.tmp-Held01", junk);
+    const int held = ::open(FsPathOf("users.dat.tmp-Held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    CGameData again;
+    again.m_sUsersPath = data.m_sUsersPath;
+    again.m_sScoresPath = data.m_sScoresPath;
+    ASSERT_TRUE(again.LoadUsers());
+    ASSERT_TRUE(again.LoadScores());
+    ASSERT_EQ(again.m_Players.size(), 1u);
+    for (const auto& f : files) EXPECT_EQ(Exists(f.name), !f.removed) << f.name;
+    EXPECT_TRUE(std::filesystem::is_directory(FsPathOf("users.dat.tmp-Folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(FsPathOf("users.dat.tmp-Link01")));
+    EXPECT_EQ(ReadFile("elsewhere"), junk);
+    EXPECT_TRUE(Exists("users.dat.tmp-Held01")) << "a running save keeps its file";
+    EXPECT_TRUE(LogHas("users.dat.tmp-AbC123) was left by a save that was cut off; removed"));
+    EXPECT_TRUE(LogHas("scores.dat.tmp-x9Y8z7) was left by a save that was cut off; removed"));
+    EXPECT_EQ(Log().size(), 2u);
+    ExpectOnlyWarnings();
+
+    // Once that save is gone, the next load takes its file too.
+    ::close(held);
+    CGameData third;
+    third.m_sUsersPath = data.m_sUsersPath;
+    ASSERT_TRUE(third.LoadUsers());
+    EXPECT_FALSE(Exists("users.dat.tmp-Held01"));
+}
+
+TEST_F(PlayerFile, ASaveHoldsItsTemporaryFileUntilItIsInPlace) {
+    // A second copy of the game loads while this one writes: the half-written file stays.
+    int seenMidway = -1;
+    ASSERT_TRUE(SaveFileAtomically(FsPathOf("users.dat"), [&](CSaveWriter& w) {
+        w.WriteInt32(0);
+        seenMidway = RemoveLeftTemporaries(FsPathOf("users.dat"), nullptr);
+        return true;
+    }));
+    EXPECT_EQ(seenMidway, 0);
+    EXPECT_EQ(ReadFile("users.dat").size(), 4u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FsPathOf("")), {}), 1);
 }
 
 TEST_F(PlayerFile, DamagedFileIsKeptBesideTheFirstSave) {
