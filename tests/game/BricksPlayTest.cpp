@@ -35,7 +35,7 @@ protected:
     void ClickBrick(int i)
     {
         CBrickEntity* b = Field()->m_Bricks[size_t(i)];
-        Click(b->GetAbsX(), b->GetAbsY());
+        ClickAt(b->GetAbsX(), b->GetAbsY());
     }
     CPlayScreen* play = nullptr;
 };

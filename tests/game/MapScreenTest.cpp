@@ -255,7 +255,7 @@ TEST_F(MapScreen, LeavingAStartedLocationAsksAndNoRestores)
     p->score = 500;
     CMapScreen* map = Open();
     eng->Step(40);  // faded in
-    Click(100, 350);  // level 5 on stop 6
+    ClickAt(100, 350);  // level 5 on stop 6
     EXPECT_EQ(p->selectedStop, 6);
     EXPECT_EQ(Selected(map), std::vector<std::string>{"05"});
     auto* q = dynamic_cast<CQuestionScreen*>(Top());
@@ -272,7 +272,7 @@ TEST_F(MapScreen, LeavingAStartedLocationAsksAndNoRestores)
     eng->Step(2);
     EXPECT_EQ(Top(), map);
     // Clicking the selected stop asks nothing.
-    Click(160, 90);
+    ClickAt(160, 90);
     EXPECT_EQ(Top(), map);
 }
 
@@ -321,7 +321,7 @@ TEST_F(MapScreen, BonusIconsDoNothingWhileTheMapIsCovered)
     CScreenEntity* welcome = Top();
     ASSERT_NE(welcome, map);
     eng->Step(40);
-    Click(80, 480);  // HB1, outside the message window
+    ClickAt(80, 480);  // HB1, outside the message window
     EXPECT_EQ(p->selectedStop, 12);
     EXPECT_EQ(Top(), welcome);
     EXPECT_EQ(Selected(map), std::vector<std::string>{"10"});
@@ -333,7 +333,7 @@ TEST_F(MapScreen, BonusIconsDoNothingWhileTheMapIsCovered)
     CScreenEntity* question = Top();
     ASSERT_NE(question, map);
     EXPECT_EQ(p->selectedStop, 10);
-    Click(80, 480);
+    ClickAt(80, 480);
     EXPECT_EQ(Top(), question);
     EXPECT_EQ(p->selectedStop, 10);
     EXPECT_EQ(em->m_Screens.size(), 2u);

@@ -153,7 +153,7 @@ TEST_F(MenuTest, PlayGoesToTheMapOrAsksToContinueASavedField)
         ann->score = 1234;
         ann->lives = 1;
         CMenuBGScreen* bg = m->m_pBackground;
-        Click(BUTTON_X, PLAY_Y);
+        QuickClick(BUTTON_X, PLAY_Y);
         if (c.saved) {
             auto* q = TopAs<CQuestionScreen>();
             ASSERT_NE(q, nullptr);
@@ -240,7 +240,7 @@ TEST_F(MenuTest, ScreensOpenOverTheFadedMenuAndBringItBack)
     CMenuBGScreen* bg = m->m_pBackground;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " after " + std::to_string(c.openFrames) + " frames");
-        Click(c.x, c.y);
+        QuickClick(c.x, c.y);
         CScreenEntity* s = Top();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->m_sName, c.screen);
@@ -284,7 +284,7 @@ TEST_F(MenuTest, Screenshot)
     OpenWith("Ann");
     Frames(60);
     SaveShot("shot_menu");
-    ExpectNoMissingResource();
+    EXPECT_TRUE(NoMissingResource());
     int light = 0;  // "Version 1.02" above the mermaid's rock at the bottom right
     for (int y = 562; y < 590; ++y)
         for (int x = 620; x < 780; ++x)

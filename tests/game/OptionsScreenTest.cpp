@@ -30,7 +30,7 @@ protected:
         Frames(30);  // faded in
         return s;
     }
-    void Arrow(bool right, int row) { Click(right ? RIGHT_X : LEFT_X, ROW_Y[row - 1]); }
+    void Arrow(bool right, int row) { QuickClick(right ? RIGHT_X : LEFT_X, ROW_Y[row - 1]); }
     const char* Text(const char* key) const { return eng->m_pStringManager->GetString(key); }
     HGE* Hge() const { return eng->m_pHGE; }
 
@@ -111,7 +111,7 @@ TEST_F(OptionsTest, OkWritesEverySettingAndTheTablesOwnNumber)
     EXPECT_EQ(s->m_Settings.language, 1);
     Arrow(false, 5);  // software cursor
     EXPECT_TRUE(Hge()->System_GetState(HGE_HIDEMOUSE));
-    Click(OK_X, BUTTONS_Y);
+    QuickClick(OK_X, BUTTONS_Y);
     EXPECT_NE(Top(), s);
     EXPECT_NEAR(Hge()->Ini_GetFloat("SYSTEM", "SoundVolume", -1), 0.95f, 1e-5f);
     EXPECT_NEAR(Hge()->Ini_GetFloat("SYSTEM", "MusicVolume", -1), 0.75f, 1e-5f);
@@ -166,7 +166,7 @@ TEST_F(OptionsTest, WithoutAWindowedKeyTheModeInUseIsWritten)
     EXPECT_FALSE(Hge()->System_GetState(HGE_HIDEMOUSE));  // here the default is the system cursor
     Arrow(true, 3);
     EXPECT_TRUE(Hge()->System_GetState(HGE_WINDOWED));
-    Click(CANCEL_X, BUTTONS_Y);
+    QuickClick(CANCEL_X, BUTTONS_Y);
     EXPECT_FALSE(Hge()->System_GetState(HGE_WINDOWED));
     EXPECT_EQ(Hge()->Ini_GetInt("SYSTEM", "Windowed", -1), 0);
 }
@@ -199,7 +199,7 @@ TEST_F(OptionsTest, Screenshot)
     Arrow(false, 2);
     Frames(20);
     SaveShot("shot_options");
-    ExpectNoMissingResource();
+    EXPECT_TRUE(NoMissingResource());
     for (const char* texture : {"Window02", "Button", "ButtonArrow"})
         EXPECT_NE(eng->m_pResourceManager->GetTexture(texture), 0u) << texture;
     // The music bar: 15 lit (deeper) segments, then pale ones (x 420 + 10 i, y 190..210).
@@ -214,7 +214,7 @@ TEST_F(OptionsTest, Screenshot)
     Arrow(true, 4);  // the same screen in German
     Frames(2);
     SaveShot("shot_options_de");
-    ExpectNoMissingResource();
+    EXPECT_TRUE(NoMissingResource());
 }
 
 // Every text the English table has, the German one has too.

@@ -31,10 +31,10 @@ protected:
     // The in-game menu through Escape, then EXIT clicked.
     void LeaveThroughMenu()
     {
-        Key(HGEK_ESCAPE);
+        KeyStroke(HGEK_ESCAPE);
         ASSERT_NE(Find("MENU"), nullptr);
         Run(0.6f);  // faded in
-        Click(kMenuX, kExitY);
+        ClickAt(kMenuX, kExitY);
     }
     bool Gone() const { return play->m_bDead || play->m_bDieAfterFade; }
     // The high-score table over the dead field waits for the player; it closes with Escape.
@@ -42,7 +42,7 @@ protected:
     {
         if (Find("ScoresScreen")) {
             Run(0.6f);
-            Key(HGEK_ESCAPE);
+            KeyStroke(HGEK_ESCAPE);
         }
     }
 
@@ -450,7 +450,7 @@ TEST_F(PuzzleFlow, HintFirstThenTheLeadInAndTheMiniLevelOrTheFieldBack)
     Run(1.0f);
     EXPECT_FALSE(play->m_bPuzzleRunning) << "waits for the hint";
 
-    Key(HGEK_ENTER);  // OK
+    KeyStroke(HGEK_ENTER);  // OK
     ASSERT_GT(RunUntil([&] { return play->m_bPuzzleRunning != 0; }, 1.0f), 0.0f);
     ASSERT_NE(play->m_pTimer, nullptr);
     EXPECT_EQ(play->m_pTimer->m_nTimerId, PLAY_TIMER_PUZZLE);
@@ -479,7 +479,7 @@ TEST_F(PuzzleFlow, ReportDuringTheLeadInCancelsItFirst)
     StartPlaying();
     ReadyPuzzle();
     ASSERT_GT(RunUntil([&] { return play->m_bPuzzleHintShown != 0; }, 1.0f), 0.0f);
-    Key(HGEK_ENTER);
+    KeyStroke(HGEK_ENTER);
     ASSERT_GT(RunUntil([&] { return play->m_bPuzzleRunning != 0; }, 1.0f), 0.0f);
     // The field times out while it fades.
     ASSERT_GT(RunUntil([&] { return play->m_nPending == PENDING_RETRY; }, 2.0f), 0.0f);
@@ -502,7 +502,7 @@ TEST_F(PuzzleFlow, SolvedMiniLevelOpensTheMagicAndGivesTheBoardBack)
     StartPlaying();
     ReadyPuzzle();
     ASSERT_GT(RunUntil([&] { return play->m_bPuzzleHintShown != 0; }, 1.0f), 0.0f);
-    Key(HGEK_ENTER);
+    KeyStroke(HGEK_ENTER);
     ASSERT_GT(RunUntil([&] { return play->m_pPuzzleScreen && !play->m_pTimer; }, 3.0f), 0.0f);
     EXPECT_TRUE(Field()->m_bHidden);
     EXPECT_TRUE(Field()->m_bPaused);
@@ -510,7 +510,7 @@ TEST_F(PuzzleFlow, SolvedMiniLevelOpensTheMagicAndGivesTheBoardBack)
     for (int i = 0; i < 4; ++i) {
         Run(0.6f);
         if (Find("HintScreen"))
-            Key(HGEK_ENTER);
+            KeyStroke(HGEK_ENTER);
     }
     data->m_bHotKeys = 1;
     hgeTest::PushKey(HGEK_B, true);
@@ -657,8 +657,8 @@ TEST_F(PlayFlow, CoveringScreensFreezeTheLevel)
         int closeKey;
     };
     const std::vector<Cover> covers = {
-        {"pause", [&](CPlayScreen*) { Key(HGEK_SPACE); }, HGEK_A},
-        {"menu", [&](CPlayScreen*) { Key(HGEK_ESCAPE); }, HGEK_ESCAPE},
+        {"pause", [&](CPlayScreen*) { KeyStroke(HGEK_SPACE); }, HGEK_A},
+        {"menu", [&](CPlayScreen*) { KeyStroke(HGEK_ESCAPE); }, HGEK_ESCAPE},
         {"hint",
          [&](CPlayScreen* p) {
              const float t[2] = {100, 100}, none[2] = {0, 0};
@@ -688,7 +688,7 @@ TEST_F(PlayFlow, CoveringScreensFreezeTheLevel)
         const float timer = play->m_pTimer->m_fTime;
         Run(1.0f);
         EXPECT_EQ(play->m_pTimer->m_fTime, timer);
-        Key(c.closeKey);
+        KeyStroke(c.closeKey);
         EXPECT_FALSE(play->m_bCovered);
         Run(0.6f);
     }
@@ -707,7 +707,7 @@ TEST_F(PlayFlow, CoveringScreensFreezeTheLevel)
         Run(1.0f);
         EXPECT_EQ(Field()->m_fElapsed, elapsed);
         EXPECT_TRUE(tile->IsPausedRecursive());
-        Key(c.closeKey);
+        KeyStroke(c.closeKey);
         Run(0.6f);
         EXPECT_GT(Field()->m_fElapsed, elapsed);
     }

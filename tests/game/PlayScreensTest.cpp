@@ -73,7 +73,7 @@ TEST_F(PlayScreens, SpaceOrPPausesUntilTheNextKey)
         Run(1.0f);
         EXPECT_EQ(OpenPause(), pause) << "the key that opened it does not close it";
 
-        Key(HGEK_A);
+        KeyStroke(HGEK_A);
         EXPECT_EQ(OpenPause(), nullptr);
         EXPECT_TRUE(pause->m_bDieAfterFade);
         EXPECT_TRUE(pause->m_bCovered) << "a second key while it fades does nothing";
@@ -91,36 +91,36 @@ TEST_F(PlayScreens, TheInputThatEndsThePauseGoesNoFurther)
     CItemEntity* middle = Board()->GetItem(1, 0);
     ASSERT_NE(middle, nullptr);
 
-    Key(HGEK_SPACE);
+    KeyStroke(HGEK_SPACE);
     ASSERT_NE(OpenPause(), nullptr);
-    Key(HGEK_ESCAPE);
+    KeyStroke(HGEK_ESCAPE);
     Run(0.2f);
     EXPECT_EQ(OpenPause(), nullptr);
     EXPECT_EQ(Menu(), nullptr) << "Escape did not open the in-game menu";
 
-    Key(HGEK_SPACE);
+    KeyStroke(HGEK_SPACE);
     ASSERT_NE(OpenPause(), nullptr);
-    Key(HGEK_SPACE);
+    KeyStroke(HGEK_SPACE);
     Run(0.2f);
     EXPECT_EQ(OpenPause(), nullptr) << "Space did not pause again";
 
-    Key(HGEK_SPACE);
+    KeyStroke(HGEK_SPACE);
     ASSERT_NE(OpenPause(), nullptr);
-    Click(middle->GetAbsX(), middle->GetAbsY());
+    ClickAt(middle->GetAbsX(), middle->GetAbsY());
     Run(0.5f);
     EXPECT_EQ(OpenPause(), nullptr);
     EXPECT_NE(Board()->GetStone(0, 0), nullptr) << "the click did not reach the board";
     EXPECT_EQ(play->m_nPending, PENDING_NONE);
 
     // The same click with nothing over the board wins the level.
-    Click(middle->GetAbsX(), middle->GetAbsY());
+    ClickAt(middle->GetAbsX(), middle->GetAbsY());
     ASSERT_GT(RunUntil([&] { return play->m_nPending == PENDING_TIME_BONUS; }, 3.0f), 0.0f);
 }
 
 TEST_F(PlayScreens, MenuOpensWithEscapeAndResumesWithEscape)
 {
     StartLevel(RowLevel());
-    Key(HGEK_ESCAPE);
+    KeyStroke(HGEK_ESCAPE);
     CPlayMenuScreen* menu = Menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->m_sName, "MENU");
@@ -133,11 +133,11 @@ TEST_F(PlayScreens, MenuOpensWithEscapeAndResumesWithEscape)
     EXPECT_EQ(menu->m_pExitButton->m_sCaption, "EXIT");
 
     // Neither pause nor a second menu while it is open.
-    Key(HGEK_SPACE);
-    Key(HGEK_P);
+    KeyStroke(HGEK_SPACE);
+    KeyStroke(HGEK_P);
     EXPECT_EQ(OpenPause(), nullptr);
 
-    Key(HGEK_ESCAPE);
+    KeyStroke(HGEK_ESCAPE);
     EXPECT_EQ(Menu(), nullptr);
     EXPECT_TRUE(menu->m_bDieAfterFade);
     EXPECT_FALSE(play->m_bCovered);
@@ -146,9 +146,9 @@ TEST_F(PlayScreens, MenuOpensWithEscapeAndResumesWithEscape)
     EXPECT_EQ(play->m_nPending, PENDING_NONE);
 
     // The mouse works too; OPTIONS hands over to the options screen.
-    Key(HGEK_ESCAPE);
+    KeyStroke(HGEK_ESCAPE);
     Run(0.6f);
-    Click(400.0f, 300.0f);
+    ClickAt(400.0f, 300.0f);
     EXPECT_TRUE(Opened("OptionsScreen"));
     ASSERT_NE(Menu(), nullptr);
     if (Find("OptionsScreen")) {
@@ -156,7 +156,7 @@ TEST_F(PlayScreens, MenuOpensWithEscapeAndResumesWithEscape)
         EXPECT_TRUE(Menu()->m_bFadingOut);
         EXPECT_TRUE(Menu()->m_pWindow->m_bPaused);
         Run(0.6f);
-        Key(HGEK_ESCAPE);
+        KeyStroke(HGEK_ESCAPE);
         ASSERT_NE(Menu(), nullptr);
         EXPECT_EQ(em->m_Screens.back(), Menu());
         EXPECT_FALSE(Menu()->m_pWindow->m_bPaused);
@@ -166,7 +166,7 @@ TEST_F(PlayScreens, MenuOpensWithEscapeAndResumesWithEscape)
     } else {
         EXPECT_FALSE(Menu()->m_bFadingOut) << "without an options screen the menu stays";
     }
-    Click(400.0f, 230.0f);
+    ClickAt(400.0f, 230.0f);
     EXPECT_EQ(Menu(), nullptr);
 }
 
@@ -240,9 +240,9 @@ TEST_F(PlayScreens, PicturesOfALevelInPlayNeedNoMissingResource)
     save("play-pause.png");
     EXPECT_GT(lit(300, 245, 500, 300), 300) << "PAUSE";
 
-    Key(HGEK_A);
+    KeyStroke(HGEK_A);
     Run(0.6f);
-    Key(HGEK_ESCAPE);
+    KeyStroke(HGEK_ESCAPE);
     Run(0.6f);
     save("play-menu.png");
     ASSERT_NE(Menu(), nullptr);

@@ -5,25 +5,13 @@
 // frames), input goes through SDL's event queue.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
-#include "framework/AudioManager.h"
-#include "framework/CountBase.h"
-#include "framework/Engine.h"
-#include "framework/EntityManager.h"
-#include "framework/ScreenEntity.h"
 #include "game/PlayScreen.h"
 #include "game/TitleEntity.h"
-#include "gamedata/GameData.h"
-#include "match3/FieldScreen.h"
 #include "platform/TestControl.h"
-#include "support/AudioTestFiles.h"
-#include "support/TestEngine.h"
+#include "support/GameTestEnv.h"
 
 namespace playtest {
 
@@ -46,25 +34,13 @@ inline std::string ClickLevel(bool stone, float seconds, const char* bg = "BgRee
     return xml;
 }
 
-class PlayEnv : public ::testing::Test {
+class PlayEnv : public corvtest::GameTestEnv {
 protected:
     void SetUp() override
     {
-        m_nLiveBefore = g_LiveObjectCount;
-        m_Engine.emplace();
-        eng = &*m_Engine;
-        eng->WriteIni("[SYSTEM]\nWindowed=1\nSysCursor=1\n");
-        eng->UseResources();
-        ASSERT_TRUE(eng->Init());
+        GameTestEnv::SetUp();
         eng->SetFrameTime(kStep);
-        em = eng->m_pEntityManager;
-
-        data->Clear();
-        data->m_Progress = SProgressRecord();
-        data->m_Artefacts.clear();
-        data->m_nCurrentArtefact = 0;
-        data->m_sUsersPath = (eng->TempDir() + "\\users.dat");
-        data->m_sScoresPath = (eng->TempDir() + "\\scores.dat");
+        UseOwnSaveFiles();
         data->AddPlayer("Nerea");
         player = data->m_pCurrentPlayer = data->FindPlayer("Nerea");
         data->LoadScores();  // no file: seven empty entries
@@ -75,25 +51,14 @@ protected:
         data->m_Locations.push_back(location);
         data->m_pCurrentLocation = location;
     }
-    void TearDown() override
-    {
-        m_Engine.reset();  // deletes every entity
-        eng = nullptr;
-        EXPECT_EQ(data->m_pPlayScreen, nullptr);
-        EXPECT_EQ(g_LiveObjectCount, m_nLiveBefore);
-        data->Clear();
-        data->m_ArtefactEntities.clear();
-        data->m_Progress = SProgressRecord();
-    }
 
     // A level of the stop, written to this test's folder.
     void AddLevel(const std::string& name, const std::string& xml)
     {
         const std::string file = "level" + std::to_string(location->levels.size() + 1) + ".xml";
-        std::ofstream(eng->TempFsPath(file), std::ios::binary) << xml;
         SLevelRecord* level = new SLevelRecord;
         level->name = name;
-        level->file = (eng->TempDir() + "\\" + file);
+        level->file = WriteTempFile(file, xml);
         level->index = (int)location->levels.size() + 1;
         location->levels.push_back(level);
     }
@@ -120,32 +85,6 @@ protected:
     }
     void Run(float seconds) { eng->Step(int(seconds / kStep + 0.5f)); }
 
-    void Key(int key)
-    {
-        hgeTest::PushKey(key, true);
-        eng->Step(1);
-        hgeTest::PushKey(key, false);
-        eng->Step(1);
-    }
-    void Click(float x, float y)
-    {
-        hgeTest::PushMouseMove(x, y);
-        eng->Step(1);
-        hgeTest::PushMouseButton(HGEK_LBUTTON, true);
-        eng->Step(1);
-        hgeTest::PushMouseButton(HGEK_LBUTTON, false);
-        eng->Step(1);
-    }
-
-    // A live entity of that name (taken in or still pending).
-    CEntity* Find(const std::string& name) const
-    {
-        for (const std::vector<CEntity*>* list : {&em->m_Entities, &em->m_Pending})
-            for (CEntity* e : *list)
-                if (e->m_sName == name && !e->m_bDead)
-                    return e;
-        return nullptr;
-    }
     // The screen was opened: it is there, or the hand-over logged that it is not part of the game yet.
     bool Opened(const std::string& screen) const
     {
@@ -170,47 +109,9 @@ protected:
         struct stat st;
         return stat(eng->TempFsPath(name).c_str(), &st) == 0;
     }
-    bool OnStack(CScreenEntity* screen) const
-    {
-        for (CScreenEntity* s : em->m_Screens)
-            if (s == screen)
-                return true;
-        return false;
-    }
 
-    // Registers the names as sounds (one long tone each), so a test can see what plays.
-    void UseSounds(std::initializer_list<const char*> names)
-    {
-        CAudioManager* am = eng->m_pAudioManager;
-        ASSERT_TRUE(am && am->m_pDevice) << "no sound device";
-        const int rate = 22050;
-        const size_t frames = rate * 5;
-        ASSERT_TRUE(audiotest::WriteOgg(eng->TempFsPath("tone.ogg"), 1, rate, frames,
-                                        audiotest::Tone(440.0, 0.2, rate, frames)));
-        for (const char* name : names)
-            ASSERT_TRUE(am->AddSound(name, (eng->TempDir() + "\\tone.ogg").c_str()));
-    }
-    // Whether the sound is playing; it is stopped either way.
-    bool Playing(const char* name)
-    {
-        bool on = false;
-        for (CSoundTrack* t : eng->m_pAudioManager->m_SoundTracks)
-            if (std::string(t->m_szName) == name) {
-                on = on || t->Effect()->isPlaying();
-                t->Effect()->stop();
-            }
-        return on;
-    }
-
-    corvtest::TestEngine* eng = nullptr;
-    CEntityManager* em = nullptr;
-    CGameData* data = GetGameData();
     SPlayerRecord* player = nullptr;
     SLocationRecord* location = nullptr;
-
-private:
-    std::optional<corvtest::TestEngine> m_Engine;
-    int m_nLiveBefore = 0;
 };
 
 }  // namespace playtest

@@ -31,7 +31,7 @@ protected:
     void ClickRow(CPlayersScreen* s, int row)
     {
         CListboxEntity* l = s->m_pList;
-        Click(400, l->m_Rect.y1 + l->m_fRowHeight * (row + 0.5f));
+        QuickClick(400, l->m_Rect.y1 + l->m_fRowHeight * (row + 0.5f));
     }
     std::vector<std::string> Rows(CPlayersScreen* s) const
     {
@@ -78,24 +78,24 @@ TEST_F(PlayersTest, OpensOnTheCurrentPlayerAndOkChoosesTheSelectedOne)
 TEST_F(PlayersTest, CreatesUpToFourUniqueProfiles)
 {
     CPlayersScreen* s = Open({"Ann", "Bea"}, 0);
-    Click(NEW_X, NEW_Y);
+    QuickClick(NEW_X, NEW_Y);
     EnterName("Bea");  // taken: refused
     EXPECT_EQ(Rows(s), (std::vector<std::string>{"Ann", "Bea"}));
     EXPECT_EQ(Top(), s);
-    Click(NEW_X, NEW_Y);
+    QuickClick(NEW_X, NEW_Y);
     EnterName("Cid");
     EXPECT_EQ(Rows(s), (std::vector<std::string>{"Ann", "Bea", "Cid"}));
     EXPECT_EQ(s->SelectedName(), "Cid");
     EXPECT_EQ(data->m_pCurrentPlayer->name, "Ann");
-    Click(NEW_X, NEW_Y);
+    QuickClick(NEW_X, NEW_Y);
     EnterName("%s%n");  // names are taken as typed
     EXPECT_EQ(Profiles(), (std::vector<std::string>{"Ann", "Bea", "Cid", "%s%n"}));
     EXPECT_EQ(Rows(s), Profiles());
-    Click(NEW_X, NEW_Y);  // a fifth: only the sound
+    QuickClick(NEW_X, NEW_Y);  // a fifth: only the sound
     Frames(40);
     EXPECT_EQ(Top(), s);
     SaveShot("shot_players");
-    ExpectNoMissingResource();
+    EXPECT_TRUE(NoMissingResource());
 }
 
 TEST_F(PlayersTest, RenameKeepsNamesUnique)
@@ -108,7 +108,7 @@ TEST_F(PlayersTest, RenameKeepsNamesUnique)
     } cases[] = {{"Bea", "Ann"}, {"Ann", "Ann"}, {"Anna", "Anna"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Click(RN_X, RNDL_Y);
+        QuickClick(RN_X, RNDL_Y);
         auto* dialog = dynamic_cast<CPNameScreen*>(Top());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->m_sText, s->SelectedName());  // preset to the selected name
@@ -123,14 +123,14 @@ TEST_F(PlayersTest, RenameKeepsNamesUnique)
 TEST_F(PlayersTest, DeletingTheCurrentPlayerLeavesNoneUntilOneIsChosen)
 {
     CPlayersScreen* s = Open({"Ann", "Bea"}, 0);
-    Click(DL_X, RNDL_Y);
+    QuickClick(DL_X, RNDL_Y);
     Frames(20);
     ASSERT_NE(dynamic_cast<CQuestionScreen*>(Top()), nullptr);
     Key(HGEK_ESCAPE);  // NO
     Frames(2);
     EXPECT_EQ(Profiles().size(), 2u);
     // Enter and Escape belong to the dialog while it is open.
-    Click(DL_X, RNDL_Y);
+    QuickClick(DL_X, RNDL_Y);
     Frames(20);
     Key(HGEK_ENTER);  // YES
     Frames(2);
@@ -143,7 +143,7 @@ TEST_F(PlayersTest, DeletingTheCurrentPlayerLeavesNoneUntilOneIsChosen)
     Frames(2);
     EXPECT_EQ(Top(), s);
     ClickRow(s, 0);
-    Click(CL_X, OKCL_Y);
+    QuickClick(CL_X, OKCL_Y);
     EXPECT_EQ(data->m_pCurrentPlayer->name, "Bea");
     EXPECT_EQ(Top(), nullptr);
 }
@@ -151,21 +151,21 @@ TEST_F(PlayersTest, DeletingTheCurrentPlayerLeavesNoneUntilOneIsChosen)
 TEST_F(PlayersTest, WithEveryProfileDeletedOnlyANewOneLeadsOut)
 {
     CPlayersScreen* s = Open({"Ann"}, 0);
-    Click(DL_X, RNDL_Y);
+    QuickClick(DL_X, RNDL_Y);
     Frames(20);
-    Click(DIALOG_YES_X, DIALOG_Y);
+    QuickClick(DIALOG_YES_X, DIALOG_Y);
     Frames(20);
     EXPECT_TRUE(Profiles().empty());
-    Click(OK_X, OKCL_Y);
-    Click(CL_X, OKCL_Y);
-    Click(RN_X, RNDL_Y);
+    QuickClick(OK_X, OKCL_Y);
+    QuickClick(CL_X, OKCL_Y);
+    QuickClick(RN_X, RNDL_Y);
     Frames(5);
     EXPECT_EQ(Top(), s);
-    Click(NEW_X, NEW_Y);
+    QuickClick(NEW_X, NEW_Y);
     EnterName("Dora");
     EXPECT_EQ(s->SelectedName(), "Dora");
     EXPECT_EQ(data->m_pCurrentPlayer, nullptr);
-    Click(CL_X, OKCL_Y);
+    QuickClick(CL_X, OKCL_Y);
     ASSERT_NE(data->m_pCurrentPlayer, nullptr);
     EXPECT_EQ(data->m_pCurrentPlayer->name, "Dora");
 }

@@ -16,15 +16,6 @@ namespace {
 
 class PuzzlePlay : public PlayEnv {
 protected:
-    void ClickAt(float x, float y, bool right) {
-        const int button = right ? HGEK_RBUTTON : HGEK_LBUTTON;
-        hgeTest::PushMouseMove(x, y);
-        eng->Step(1);
-        hgeTest::PushMouseButton(button, true);
-        eng->Step(1);
-        hgeTest::PushMouseButton(button, false);
-        eng->Step(1);
-    }
     // The OK of a hint window on top, once it has faded in; false when there is none.
     bool CloseHint() {
         CHintScreen* hint = em->m_Screens.empty() ? nullptr : dynamic_cast<CHintScreen*>(em->m_Screens.back());

@@ -73,7 +73,7 @@ TEST_F(QuestionTest, AnswersByButtonAndKeyBeforeLeavingTheStack) {
             Key(c.key);
             Frames(1);
         } else {
-            Click(c.clickX, BUTTONS_Y);
+            QuickClick(c.clickX, BUTTONS_Y);
         }
         ASSERT_EQ(listener.answers.size(), 1u);
         EXPECT_EQ(listener.answers[0].key, "Q_EXIT");
@@ -114,7 +114,7 @@ TEST_F(QuestionTest, CoveredDialogIgnoresButtonsAndHotKeys) {
     Frames(1);
     Key(HGEK_ESCAPE);
     Frames(1);
-    Click(YES_X, BUTTONS_Y);
+    QuickClick(YES_X, BUTTONS_Y);
     EXPECT_TRUE(listener.answers.empty());
     EXPECT_TRUE(OnStack(q));
 
@@ -172,7 +172,7 @@ TEST_F(NameTest, EnterWithNothingTypedKeepsTheDialogAndCancelGivesNoAnswer) {
     EXPECT_EQ(n->m_sText, "") << "Enter is not typed into the name";
 
     Type("Kai", 3);
-    Click(NO_X, BUTTONS_Y);
+    QuickClick(NO_X, BUTTONS_Y);
     EXPECT_TRUE(listener.answers.empty());
     EXPECT_FALSE(OnStack(n));
 }

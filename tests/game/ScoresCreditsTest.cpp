@@ -91,7 +91,7 @@ TEST_F(ScoresTest, WithoutAHighlightNoRowIsRedAndHostileNamesAreDrawn)
         EXPECT_GT(light, 10) << "row " << row;
     }
     SaveShot("shot_scores");
-    ExpectNoMissingResource();
+    EXPECT_TRUE(NoMissingResource());
 }
 
 class CreditsTest : public MenuEnv {};
@@ -145,7 +145,7 @@ TEST_F(CreditsTest, NothingOfTheBlockIsDrawnOutsideItsRectangle)
     // At the start the top logos stand 50 px below the rectangle: nothing is drawn yet.
     const std::vector<DWORD> start = frameAt(520.0f);
     EXPECT_EQ(start, empty);
-    ExpectNoMissingResource();
+    EXPECT_TRUE(NoMissingResource());
 }
 
 }  // namespace

@@ -2,21 +2,12 @@
 // the tests of the field base, the game screen, the collectibles and the hints.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <initializer_list>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
-#include "platform/Audio.h"
-#include "framework/AudioManager.h"
-#include "support/AudioTestFiles.h"
-#include "framework/CountBase.h"
-#include "framework/EntityManager.h"
 #include "match3/FieldScreen.h"
-#include "gamedata/GameData.h"
-#include "support/TestEngine.h"
+#include "match3/HintScreen.h"
 #include "match3/TheGameScreen.h"
+#include "support/GameTestEnv.h"
 
 namespace fieldtest {
 
@@ -63,72 +54,10 @@ public:
     void CreateField() override {}
 };
 
-inline void ResetGameData() {
-    CGameData& d = *GetGameData();
-    d.m_Progress = SProgressRecord();
-    d.m_Artefacts.clear();
-    d.m_nCurrentArtefact = 0;
-    d.m_pCurrentLocation = nullptr;
-    d.m_ArtefactEntities.clear();
-}
-
-class FieldEnv : public ::testing::Test {
+class FieldEnv : public corvtest::GameTestEnv {
 protected:
-    void SetUp() override {
-        ResetGameData();
-        m_nLiveBefore = g_LiveObjectCount;
-        m_Engine.emplace();
-        eng = &*m_Engine;
-        eng->WriteIni("[SYSTEM]\nWindowed=1\nSysCursor=1\n");
-        eng->UseResources();
-        ASSERT_TRUE(eng->Init());
-        em = eng->m_pEntityManager;
-    }
-    void TearDown() override {
-        m_Engine.reset();  // deletes every entity
-        eng = nullptr;
-        EXPECT_EQ(g_LiveObjectCount, m_nLiveBefore);
-        EXPECT_TRUE(GetGameData()->m_ArtefactEntities.empty());
-        ResetGameData();
-    }
-
-    template <class T>
-    T* Add(T* e) {
-        em->Add(e);
-        return e;
-    }
-    // Registers every name as a sound (one long tone each), so that tests can see what plays.
-    void UseSounds(std::initializer_list<const char*> names) {
-        CAudioManager* am = eng->m_pAudioManager;
-        ASSERT_TRUE(am && am->m_pDevice) << "no sound device";
-        const int rate = 22050;
-        const size_t frames = rate * 5;
-        ASSERT_TRUE(audiotest::WriteOgg(eng->TempFsPath("tone.ogg"), 1, rate, frames,
-                                        audiotest::Tone(440.0, 0.2, rate, frames)));
-        for (const char* name : names) ASSERT_TRUE(am->AddSound(name, (eng->TempDir() + "\\tone.ogg").c_str()));
-    }
-    // The registered sounds that are playing; all of them are stopped afterwards.
-    std::set<std::string> Played() {
-        std::set<std::string> out;
-        for (CSoundTrack* t : eng->m_pAudioManager->m_SoundTracks) {
-            if (t->Effect()->isPlaying()) out.insert(t->m_szName);
-            t->Effect()->stop();
-        }
-        return out;
-    }
-
-    // Update passes of the entity manager only (no drawing), at a fixed frame time.
-    void Tick(int frames, float dt) {
-        for (int i = 0; i < frames; ++i) em->Update(dt);
-    }
-
-    corvtest::TestEngine* eng = nullptr;
-    CEntityManager* em = nullptr;
-    CGameData* data = GetGameData();
-
-private:
-    std::optional<corvtest::TestEngine> m_Engine;
-    int m_nLiveBefore = 0;
+    // The hint windows handed over so far and still alive.
+    std::vector<CHintScreen*> Hints() const { return Live<CHintScreen>(); }
 };
 
 }  // namespace fieldtest

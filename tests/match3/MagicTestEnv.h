@@ -147,17 +147,6 @@ protected:
             if (s.tag == tag) return s.time;
         return -1;
     }
-    // Entities of a type in the entity manager (alive or not yet deleted).
-    template <class T>
-    std::vector<T*> Live() {
-        std::vector<T*> out;
-        for (auto* list : {&em->m_Entities, &em->m_Pending})
-            for (CEntity* e : *list)
-                if (T* t = dynamic_cast<T*>(e))
-                    if (!t->m_bDead) out.push_back(t);
-        return out;
-    }
-
     static constexpr float kFrame = 1.0f / 60;
     MagicBoard* board = nullptr;
     std::vector<SStrike> strikes;

@@ -47,7 +47,6 @@ protected:
     }
 
     // Real frames (input, update, drawing) at the engine's fixed 1/60 s.
-    void Frames(int n) { ASSERT_TRUE(eng->Step(n)); }
     void Seconds(float s) { Frames(int(s * 60.0f + 0.5f)); }
 
     // Until the cells have landed and every tile has appeared.

@@ -21,8 +21,7 @@ class BricksLevelEnv : public BricksEnv {
 protected:
     // Reads a level text through the game's level reader; the field it built, or null.
     CBricksField* Load(const std::string& text) {
-        std::ofstream(eng->TempFsPath("level.xml"), std::ios::binary) << text;
-        return LoadFile(eng->TempDir() + "\\level.xml");
+        return LoadFile(WriteTempFile("level.xml", text));
     }
     CBricksField* LoadFile(const std::string& gamePath) {
         if (!play) play = Add(new CEntity);

@@ -38,7 +38,6 @@ protected:
         data->m_Progress.lives = 3;
     }
     void TearDown() override {
-        data->m_bHotKeys = 0;
         fieldtest::FieldEnv::TearDown();
         EXPECT_TRUE(g_Bricks.empty());
     }
@@ -69,15 +68,6 @@ protected:
     }
     void Seconds(float s) { Tick(int(s / kFrame + 0.5f), kFrame); }
 
-    // Through the real frame loop: the mouse moves onto (x, y), presses and lets go.
-    void ClickAt(float x, float y) {
-        hgeTest::PushMouseMove(x, y);
-        eng->Step(1);
-        hgeTest::PushMouseButton(HGEK_LBUTTON, true);
-        eng->Step(1);
-        hgeTest::PushMouseButton(HGEK_LBUTTON, false);
-        eng->Step(1);
-    }
     void Click(CBrickEntity* b) { ClickAt(b->GetAbsX(), b->GetAbsY()); }
 
     // The field's score texts, oldest first.
@@ -86,15 +76,6 @@ protected:
         for (CEntity* c : f->m_Children)
             if (CTextEntity* t = dynamic_cast<CTextEntity*>(c); t && t->m_sName == "ComboText" && !t->m_bDead)
                 out.push_back(t->m_sText);
-        return out;
-    }
-    // The hint windows handed over so far and still alive.
-    std::vector<CHintScreen*> Hints() {
-        std::vector<CHintScreen*> out;
-        for (CEntity* e : em->m_Entities)
-            if (CHintScreen* h = dynamic_cast<CHintScreen*>(e); h && !h->m_bDead) out.push_back(h);
-        for (CEntity* e : em->m_Pending)
-            if (CHintScreen* h = dynamic_cast<CHintScreen*>(e); h && !h->m_bDead) out.push_back(h);
         return out;
     }
 

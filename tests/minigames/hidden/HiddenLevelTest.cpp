@@ -17,8 +17,7 @@ class HiddenLevelEnv : public HiddenEnv {
 protected:
     // Reads a level text as the play screen reads a level file.
     CHiddenScreen* Read(const std::string& text) {
-        std::ofstream(eng->TempFsPath("level.xml"), std::ios::binary) << text;
-        return ReadFile(eng->TempDir() + "\\level.xml");
+        return ReadFile(WriteTempFile("level.xml", text));
     }
     CHiddenScreen* ReadFile(const std::string& gamePath) {
         if (!playScreen) playScreen = Add(new CEntity);

@@ -38,7 +38,6 @@ protected:
         data->m_Progress.lives = 3;
     }
     void TearDown() override {
-        data->m_bHotKeys = 0;
         fieldtest::FieldEnv::TearDown();
         g_pfnCreateLandscape = m_pSavedMaker;
     }
@@ -69,26 +68,7 @@ protected:
     }
     void Seconds(float s) { Tick(int(s / kFrame + 0.5f), kFrame); }
 
-    // Through the real frame loop: the mouse moves onto (x, y), presses and lets go.
-    void ClickAt(float x, float y) {
-        hgeTest::PushMouseMove(x, y);
-        eng->Step(1);
-        hgeTest::PushMouseButton(HGEK_LBUTTON, true);
-        eng->Step(1);
-        hgeTest::PushMouseButton(HGEK_LBUTTON, false);
-        eng->Step(1);
-    }
     void Click(CHObjectEntity* o) { ClickAt(o->GetAbsX(), o->GetAbsY()); }
-
-    // The hint windows handed over so far and still alive.
-    std::vector<CHintScreen*> Hints() {
-        std::vector<CHintScreen*> out;
-        for (CEntity* e : em->m_Entities)
-            if (CHintScreen* h = dynamic_cast<CHintScreen*>(e); h && !h->m_bDead) out.push_back(h);
-        for (CEntity* e : em->m_Pending)
-            if (CHintScreen* h = dynamic_cast<CHintScreen*>(e); h && !h->m_bDead) out.push_back(h);
-        return out;
-    }
 
     fieldtest::Recorder rec;
     CEntity* playScreen = nullptr;

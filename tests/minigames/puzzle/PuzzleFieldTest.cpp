@@ -272,7 +272,7 @@ TEST_F(PuzzleEnv, ClosingFadesAfterItsWaitAndReportsASecondLater) {
     }
 }
 
-std::vector<CHintScreen*> Hints(CEntity* parent) {
+std::vector<CHintScreen*> HintsUnder(CEntity* parent) {
     std::vector<CHintScreen*> out;
     for (CEntity* e : parent->m_Children)
         if (auto* h = dynamic_cast<CHintScreen*>(e); h && !h->m_bDead && !h->m_bDieAfterFade) out.push_back(h);  // not one closing
@@ -282,7 +282,7 @@ std::vector<CHintScreen*> Hints(CEntity* parent) {
 TEST_F(PuzzleEnv, HintsOpenOneAfterTheOtherOverThePuzzle) {
     CPuzzleField* f = MakePuzzle("<help><name>rotate_puzzle</name><name>other</name><name>start_puzzle</name></help>");
     WaitReady(f);
-    EXPECT_TRUE(Hints(host).empty());  // from the second ready frame on
+    EXPECT_TRUE(HintsUnder(host).empty());  // from the second ready frame on
     auto pressOk = [&](CHintScreen* hint) {
         CButtonEntity* ok = hint->m_pOkButton;
         hgeTest::PushMouseMove(ok->GetAbsX(), ok->GetAbsY());
@@ -293,21 +293,21 @@ TEST_F(PuzzleEnv, HintsOpenOneAfterTheOtherOverThePuzzle) {
         eng->Step(3);
     };
     eng->Step(3);
-    std::vector<CHintScreen*> hints = Hints(host);
+    std::vector<CHintScreen*> hints = HintsUnder(host);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0]->m_TextKeys, std::vector<std::string>{"HELP_PUZZLE_REPLACE"});
     EXPECT_EQ(hints[0]->m_fLayer, 51.0f);
     EXPECT_TRUE(host->puzzle->m_bPaused);  // the puzzle stands still under it
     eng->Step(60);
-    ASSERT_EQ(Hints(host).size(), 1u);
+    ASSERT_EQ(HintsUnder(host).size(), 1u);
     pressOk(hints[0]);
-    hints = Hints(host);
+    hints = HintsUnder(host);
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0]->m_TextKeys, std::vector<std::string>{"HELP_PUZZLE_ROTATE"});
     eng->Step(60);
     pressOk(hints[0]);
     eng->Step(60);
-    EXPECT_TRUE(Hints(host).empty());
+    EXPECT_TRUE(HintsUnder(host).empty());
     // Back from the hints, the puzzle runs on but its own MENU button stays out of play.
     EXPECT_FALSE(host->puzzle->m_bPaused);
     EXPECT_TRUE(host->puzzle->m_pMenuButton->m_bPaused);
@@ -317,7 +317,7 @@ TEST_F(PuzzleEnv, ALevelWithoutHelpNamesShowsNoHint) {
     CPuzzleField* f = MakePuzzle("<help><name>start_replace</name></help>");
     WaitReady(f);
     eng->Step(30);
-    EXPECT_TRUE(Hints(host).empty());
+    EXPECT_TRUE(HintsUnder(host).empty());
     EXPECT_FALSE(host->puzzle->m_bPaused);
 }
 

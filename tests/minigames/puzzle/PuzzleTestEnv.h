@@ -115,13 +115,7 @@ protected:
     // A click at a cell's centre through SDL's event queue: move, press, release.
     void Click(CPuzzleField* f, int c, int r, bool right = false) {
         const float x = f->GetAbsX() + c * 64.0f, y = f->GetAbsY() + r * 64.0f;
-        const int button = right ? HGEK_RBUTTON : HGEK_LBUTTON;
-        hgeTest::PushMouseMove(x, y);
-        eng->Step(1);
-        hgeTest::PushMouseButton(button, true);
-        eng->Step(1);
-        hgeTest::PushMouseButton(button, false);
-        eng->Step(1);
+        ClickAt(x, y, right);
     }
     void WaitSwap(CPuzzleField* f) {
         for (int i = 0; i < 120 && f->m_bSwapping; ++i) eng->Step(1);
