@@ -3,15 +3,15 @@
 // each board through the game's own level reader, plays it headless with a
 // simple greedy player through the board's input path, and prints a table.
 //
-// Players are pluggable: one source file per field kind registers a factory
-// with CPlayerRegistration (SwapPlayer.cpp for the swap board, ClickPlayer.cpp
-// for the click board, PuzzlePlayer.cpp for the picture puzzle).
+// The players are those of tools/players (one per field kind, registered
+// there), which the bot plays the running game with too.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "tools/players/LevelPlayer.h"
 
 namespace CORVFramework {
 class CFieldScreen;
@@ -46,34 +46,12 @@ SLevelInfo LintLevelText(const std::string& fileName, const std::string& text, s
 
 // ---- players -------------------------------------------------------------
 
-// One step of mouse input, made through the engine's event queue in one frame.
-struct SMouseStep {
-    float x, y;
-    int button;  // -1 only move, 1 button down, 0 button up
-    bool right = false;  // the right button instead of the left one
-};
-
-// A player looks at the running field and answers with the mouse steps of
-// its next move (empty: nothing to do this frame). It is asked only while the
-// field plays and no window covers it, and not before its last steps are made.
-class CLevelPlayer {
-public:
-    virtual ~CLevelPlayer() {}
-    virtual std::vector<SMouseStep> NextMove(CORVFramework::CFieldScreen* field, float dt) = 0;
-    // Moves made so far (as the player counts them).
-    virtual int Moves() const = 0;
-    // What is left to do on the field, for the report of a level that was not won.
-    virtual std::string Describe(CORVFramework::CFieldScreen* field) { (void)field; return std::string(); }
-};
-
-typedef std::function<CLevelPlayer*()> PlayerFactory;
-
-// Registers the player of a field kind (FIELD_REPLACE, FIELD_CLICK, ...).
-struct CPlayerRegistration {
-    CPlayerRegistration(int fieldKind, const char* name, PlayerFactory factory);
-};
-// A new player for the kind, or null when none is registered.
-CLevelPlayer* MakePlayer(int fieldKind);
+// The greedy players live in tools/players, shared with the bot.
+using players::CLevelPlayer;
+using players::CPlayerRegistration;
+using players::MakePlayer;
+using players::PlayerFactory;
+using players::SMouseStep;
 
 // ---- running levels -------------------------------------------------------
 

@@ -34,24 +34,6 @@ using namespace CORVFramework;
 
 namespace levelcheck {
 
-// ---- players ----------------------------------------------------------------
-
-namespace {
-std::map<int, std::pair<std::string, PlayerFactory> >& Players() {
-    static std::map<int, std::pair<std::string, PlayerFactory> > players;
-    return players;
-}
-}  // namespace
-
-CPlayerRegistration::CPlayerRegistration(int fieldKind, const char* name, PlayerFactory factory) {
-    Players()[fieldKind] = std::make_pair(std::string(name), factory);
-}
-
-CLevelPlayer* MakePlayer(int fieldKind) {
-    auto it = Players().find(fieldKind);
-    return it == Players().end() ? nullptr : it->second.second();
-}
-
 // ---- engine -------------------------------------------------------------------
 
 class CCheckEngine final : public CEngine {

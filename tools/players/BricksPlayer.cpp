@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
-#include "LevelCheck.h"
+#include "tools/players/LevelPlayer.h"
 #include "minigames/bricks/BricksField.h"
 
 using namespace CORVFramework;
 
-namespace levelcheck {
+namespace players {
 
 namespace {
 
@@ -95,4 +95,4 @@ CPlayerRegistration s_BricksPlayer(FIELD_BRICKS, "bricks", [] { return new CBric
 
 }  // namespace
 
-}  // namespace levelcheck
+}  // namespace players

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include "LevelCheck.h"
+#include "tools/players/LevelPlayer.h"
 #include "gamedata/FieldRecords.h"
 #include "minigames/hidden/HiddenField.h"
 
 using namespace CORVFramework;
 
-namespace levelcheck {
+namespace players {
 
 namespace {
 
@@ -68,4 +68,4 @@ CPlayerRegistration s_HiddenPlayer(FIELD_HIDDEN, "hidden", [] { return new CHidd
 
 }  // namespace
 
-}  // namespace levelcheck
+}  // namespace players

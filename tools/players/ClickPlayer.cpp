@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <set>
 #include "match3/ClickField.h"
-#include "LevelCheck.h"
+#include "tools/players/LevelPlayer.h"
 
 using namespace CORVFramework;
 
-namespace levelcheck {
+namespace players {
 
 namespace {
 
@@ -136,4 +136,4 @@ CPlayerRegistration s_ClickPlayer(FIELD_CLICK, "click", [] { return new CClickPl
 
 }  // namespace
 
-}  // namespace levelcheck
+}  // namespace players

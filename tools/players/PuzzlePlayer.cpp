@@ -3,11 +3,11 @@
 // clicked and then the cell, so the two swap; a tile home but turned is
 // right-clicked until it stands upright and locks. All through the mouse.
 #include "minigames/puzzle/PuzzleField.h"
-#include "LevelCheck.h"
+#include "tools/players/LevelPlayer.h"
 
 using namespace CORVFramework;
 
-namespace levelcheck {
+namespace players {
 
 namespace {
 
@@ -87,4 +87,4 @@ CPlayerRegistration s_PuzzlePlayer(FIELD_PUZZLE, "puzzle", [] { return new CPuzz
 
 }  // namespace
 
-}  // namespace levelcheck
+}  // namespace players

@@ -7,13 +7,13 @@
 // with the mouse, by two clicks or by a drag, as a player would.
 #include <cstdlib>
 #include <set>
-#include "LevelCheck.h"
+#include "tools/players/LevelPlayer.h"
 #include "match3/MagicEntity.h"
 #include "match3/ReplaceField.h"
 
 using namespace CORVFramework;
 
-namespace levelcheck {
+namespace players {
 
 namespace {
 
@@ -297,4 +297,4 @@ CPlayerRegistration s_SwapPlayer(FIELD_REPLACE, "swap", [] { return new CSwapPla
 
 }  // namespace
 
-}  // namespace levelcheck
+}  // namespace players
