@@ -150,6 +150,8 @@ private:
     void Shot(const std::string& key);
     void TakeNewLogLines(std::vector<std::string>& out);
 
+    bool WriteProfileAt(int stop);
+
     // ---- the end ----
     void CheckSavedGame();
     void PrintReport();
@@ -555,6 +557,27 @@ void CBot::Shot(const std::string& key) {
 }
 
 // ---------------------------------------------------------------------------
+// The start
+
+// A player file with the bot's profile at `stop`, the current player, through
+// the game data's own writer: the menu then asks no name and the map selects it.
+bool CBot::WriteProfileAt(int stop) {
+    CGameData* data = GetGameData();
+    data->Clear();
+    data->AddPlayer(kPlayerName);
+    SPlayerRecord* player = data->FindPlayer(kPlayerName);
+    player->reachedStop = player->selectedStop = stop;
+    player->welcomeShown = 1;
+    data->m_pCurrentPlayer = player;
+    const bool ok = SaveFileAtomically(m_Harness.FsPath("data/users.dat"),
+                                       [data](CSaveWriter& w) { return data->WriteUsers(w); });
+    data->m_pCurrentPlayer = nullptr;
+    data->Clear();
+    m_bNameTyped = true;
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
 // The end
 
 void CBot::CheckSavedGame() {
@@ -575,7 +598,7 @@ void CBot::CheckSavedGame() {
         if (!player->gameWon || !player->victoryShown || player->reachedStop != CMapScreen::kStops)
             Fail("the saved profile is not won (reached stop " + std::to_string(player->reachedStop) + ", won " +
                  std::to_string(player->gameWon) + ")");
-    } else if (player->reachedStop != m_Options.lastStop + 1) {
+    } else if (player->reachedStop != m_Options.lastStop + 1 || player->gameWon) {
         Fail("the saved profile reached stop " + std::to_string(player->reachedStop) + ", not " +
              std::to_string(m_Options.lastStop + 1));
     }
@@ -614,6 +637,10 @@ int CBot::Run() {
         std::error_code ec;
         fs::remove_all(m_Options.shotDir, ec);
         fs::create_directories(m_Options.shotDir, ec);
+    }
+    if (m_Options.firstStop > 1 && !WriteProfileAt(m_Options.firstStop)) {
+        std::printf("problem: the player file for stop %d could not be written\nbot: FAILED\n", m_Options.firstStop);
+        return 1;
     }
     if (!m_Harness.Start()) {
         std::printf("problem: the game did not start\nbot: FAILED\n");

@@ -15,7 +15,11 @@ namespace bot {
 struct SBotOptions {
     unsigned seed = 1;
     std::string shotDir;   // "" = no screenshots
-    int lastStop = 29;     // the bot plays stops 1..lastStop, then quits through the menu
+    // The bot plays stops firstStop..lastStop, then quits through the menu. A
+    // run from a later stop starts on a player file written beforehand with a
+    // profile that has reached it (the stop's own start values apply at PLAY).
+    int firstStop = 1;
+    int lastStop = 29;
     int renderEvery = 20;  // frames drawn (screenshots always are)
     float dt = 0.025f;     // simulated seconds per frame
     std::string folder = "bot";  // game folder's name under <build>/testtmp

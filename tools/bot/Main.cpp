@@ -1,9 +1,10 @@
-// corv_bot [--seed N] [--shots DIR] [--stops LAST | 1-LAST] [--render-every N] [--give-up N] [--folder NAME]
+// corv_bot [--seed N] [--shots DIR] [--stops LAST | FIRST-LAST] [--render-every N] [--give-up N] [--folder NAME]
 // corv_bot --check-shots DIR
 //
 // Plays a fresh game through input from the logos to the victory (or to the
 // end of stop LAST, then quits through the main menu) and prints a table of
-// what it played. With --shots, a picture of every new screen, dialog and
+// what it played. A range from a later stop starts on a profile written
+// beforehand that has reached FIRST. With --shots, a picture of every new screen, dialog and
 // level kind goes into DIR with the log lines since the picture before; the
 // run fails on a missing resource. --give-up N leaves the first N level
 // attempts to the clock (lives lost, a game over from the fourth), so the run
@@ -19,7 +20,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: corv_bot [--seed N] [--shots DIR] [--stops LAST|1-LAST] [--render-every N] [--give-up N] [--folder NAME]\n"
+                 "usage: corv_bot [--seed N] [--shots DIR] [--stops LAST|FIRST-LAST] [--render-every N] [--give-up N] [--folder NAME]\n"
                  "       corv_bot --check-shots DIR\n");
     return 2;
 }
@@ -39,10 +40,7 @@ int main(int argc, char** argv) {
             options.shotDir = v;
         } else if (a == "--stops") {
             const char* dash = std::strchr(v, '-');
-            if (dash && std::atoi(v) != 1) {
-                std::fprintf(stderr, "a run starts at stop 1, from a fresh game\n");
-                return Usage();
-            }
+            options.firstStop = dash ? std::atoi(v) : 1;
             options.lastStop = std::atoi(dash ? dash + 1 : v);
         } else if (a == "--render-every") {
             options.renderEvery = std::atoi(v);
@@ -63,6 +61,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", ok ? "screenshots: every picture drawn, no resource missing" : "screenshots: FAILED");
         return ok ? 0 : 1;
     }
-    if (options.lastStop < 1 || options.lastStop > 29 || options.renderEvery < 1) return Usage();
+    if (options.firstStop < 1 || options.lastStop < options.firstStop || options.lastStop > 29 ||
+        options.renderEvery < 1 || options.giveUps < 0)
+        return Usage();
     return bot::RunBot(options);
 }
