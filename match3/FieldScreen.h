@@ -74,6 +74,14 @@ public:
     // Bonus kind of a level file's bonus name (exact, case-sensitive); BONUS_NONE otherwise.
     static int BonusKindFromName(const std::string& name);
 
+    // The map stop and the level being played, from the current player, into a
+    // record about to be saved (nothing without a current player).
+    static void StorePlace(SFieldRecord* record);
+    // A saved field's map stop and level made current again: the stop's level
+    // whose index is the record's (the last such). A stop or level the world
+    // lacks leaves the current ones as they are, with a log line.
+    static void RestorePlace(const SFieldRecord* record);
+
     // Hints of the level: each help id opens once.
     void RegisterHelp(int id) { m_HelpShown[id] = false; }
     // True when the id was never registered or was already shown.

@@ -28,12 +28,7 @@ SFieldRecord* CMatch3Field::CreateRecord()
     data->CommitArtefactEntities();
     rec->currentArtefact = data->m_nCurrentArtefact;
     rec->progress = data->m_Progress;
-    if (data->m_pCurrentPlayer) {
-        rec->selectedStop = data->m_pCurrentPlayer->selectedStop;
-        if (SLocationRecord* loc = data->FindLocation(rec->selectedStop))
-            if (SLevelRecord* level = loc->GetCurrentLevel())
-                rec->levelIndex = level->index;
-    }
+    StorePlace(rec);
 
     for (const SUnitRecord* u : m_Units)
         rec->units.push_back(*u);

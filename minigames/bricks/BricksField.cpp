@@ -391,11 +391,7 @@ SFieldRecord* CBricksField::CreateRecord() {
     data->CommitArtefactEntities();
     rec->currentArtefact = data->m_nCurrentArtefact;
     rec->progress = data->m_Progress;
-    if (data->m_pCurrentPlayer) {
-        rec->selectedStop = data->m_pCurrentPlayer->selectedStop;
-        if (SLocationRecord* loc = data->FindLocation(rec->selectedStop))
-            if (SLevelRecord* level = loc->GetCurrentLevel()) rec->levelIndex = level->index;
-    }
+    StorePlace(rec);
 
     for (const SBricksUnitRecord* u : m_Units) rec->units.push_back(*u);
     for (const CBrickEntity* b : m_Bricks) {
@@ -425,23 +421,7 @@ void CBricksField::RestoreRecord(SFieldRecord* record) {
     CGameData* data = GetGameData();
     data->m_nCurrentArtefact = rec->currentArtefact;
     data->m_Progress = rec->progress;
-    SLocationRecord* loc = data->FindLocation(rec->selectedStop);
-    if (!loc) {
-        Log("ERROR: Saved field names map stop %d, which has no location; the current one is kept",
-            int(rec->selectedStop));
-    } else {
-        int position = -1;
-        for (size_t i = 0; i < loc->levels.size(); ++i)
-            if (loc->levels[i] && loc->levels[i]->index == rec->levelIndex) position = int(i);  // the last match
-        if (position < 0) {
-            Log("ERROR: Saved field names level %d of map stop %d, which has none; the current one is kept",
-                int(rec->levelIndex), int(rec->selectedStop));
-        } else {
-            if (data->m_pCurrentPlayer) data->m_pCurrentPlayer->selectedStop = rec->selectedStop;
-            data->m_pCurrentLocation = loc;
-            loc->currentLevel = position;
-        }
-    }
+    RestorePlace(rec);
 
     for (const SBricksUnitRecord& u : rec->units) m_Units.push_back(new SBricksUnitRecord(u));
     for (const SBrickEntry& e : rec->bricks)

@@ -315,12 +315,7 @@ SFieldRecord* CHiddenField::CreateRecord() {
     rec->y = m_fY;
     rec->timeLimit = m_fTimeLimit;
     rec->elapsed = m_fElapsed;
-    CGameData* data = GetGameData();
-    if (data->m_pCurrentPlayer) {
-        rec->selectedStop = data->m_pCurrentPlayer->selectedStop;
-        if (SLocationRecord* loc = data->FindLocation(rec->selectedStop))
-            if (SLevelRecord* level = loc->GetCurrentLevel()) rec->levelIndex = level->index;
-    }
+    StorePlace(rec);
     CHiddenScreen* screen = Screen();
     rec->landscape = screen && screen->m_nLandscapeKind ? screen->m_nLandscapeKind : 1;
     for (const SHiddenUnitRecord* u : m_Units) rec->units.push_back(*u);
@@ -351,24 +346,7 @@ void CHiddenField::RestoreRecord(SFieldRecord* record) {
     m_fElapsed = Finite(rec->elapsed);
 
     // The running progress and the artefact stay as they are.
-    CGameData* data = GetGameData();
-    SLocationRecord* loc = data->FindLocation(rec->selectedStop);
-    if (!loc) {
-        Log("ERROR: Saved field names map stop %d, which has no location; the current one is kept",
-            int(rec->selectedStop));
-    } else {
-        int position = -1;
-        for (size_t i = 0; i < loc->levels.size(); ++i)
-            if (loc->levels[i] && loc->levels[i]->index == rec->levelIndex) position = int(i);
-        if (position < 0) {
-            Log("ERROR: Saved field names level %d of map stop %d, which has none; the current one is kept",
-                int(rec->levelIndex), int(rec->selectedStop));
-        } else {
-            if (data->m_pCurrentPlayer) data->m_pCurrentPlayer->selectedStop = rec->selectedStop;
-            data->m_pCurrentLocation = loc;
-            loc->currentLevel = position;
-        }
-    }
+    RestorePlace(rec);
 
     if (CHiddenScreen* screen = Screen()) screen->MakeLandscape(rec->landscape);
     ClearLists();

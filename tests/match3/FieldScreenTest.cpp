@@ -1,5 +1,6 @@
 // The field base: clock refill, time-out, the time-bonus count and the outcome rules.
 #include <cmath>
+#include "gamedata/FieldRecords.h"
 #include "match3/ArtefactEntity.h"
 #include "FieldTestEnv.h"
 
@@ -176,6 +177,58 @@ TEST_F(FieldScreenTest, CloseReportsAtOnceAndHelpsOpenOnce) {
     EXPECT_TRUE(field.IsHelpShown(5));  // an id the level does not name is never due
     field.MarkHelpShown(2);
     EXPECT_TRUE(field.IsHelpShown(2));
+}
+
+
+// The place a saved field was played at: stored from the current player, made
+// current again on restore, and kept as it is when the world lacks it.
+TEST_F(FieldScreenTest, SavedPlaceIsStoredAndFoundAgain) {
+    for (int stop = 1; stop <= 3; ++stop) {
+        SLocationRecord* loc = new SLocationRecord;
+        loc->number = stop;
+        for (int i = 1; i <= 2; ++i) {
+            SLevelRecord* level = new SLevelRecord;
+            level->index = i;
+            loc->levels.push_back(level);
+        }
+        data->m_Locations.push_back(loc);
+    }
+    data->AddPlayer("Nerea");
+    SPlayerRecord* player = data->m_pCurrentPlayer = data->FindPlayer("Nerea");
+    player->selectedStop = 3;
+    data->FindLocation(3)->currentLevel = 1;
+    SFieldRecord stored;
+    CFieldScreen::StorePlace(&stored);
+    EXPECT_EQ(stored.selectedStop, 3);
+    EXPECT_EQ(stored.levelIndex, 2);
+
+    struct Case {
+        int stop, level;
+        int wantStop, wantLevel;  // the player's stop and that stop's current level afterwards
+        bool logged;
+    } cases[] = {
+        {3, 2, 3, 1, false},   // as stored
+        {99, 1, 2, 0, true},   // no such stop
+        {3, 7, 2, 0, true},    // no such level at the stop
+        {-1, 1, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop * 100 + c.level);
+        SLocationRecord* here = data->FindLocation(2);
+        here->currentLevel = 0;
+        data->m_pCurrentLocation = here;
+        player->selectedStop = 2;
+        SFieldRecord rec;
+        rec.selectedStop = c.stop;
+        rec.levelIndex = c.level;
+        const size_t linesBefore = eng->LogLines().size();
+        CFieldScreen::RestorePlace(&rec);
+        EXPECT_EQ(player->selectedStop, c.wantStop);
+        EXPECT_EQ(data->m_pCurrentLocation, data->FindLocation(c.wantStop));
+        EXPECT_EQ(data->m_pCurrentLocation->currentLevel, c.wantLevel);
+        EXPECT_EQ(eng->LogLines().size() > linesBefore, c.logged);
+    }
+    EXPECT_TRUE(eng->LogHas("the current one is kept"));
 }
 
 }  // namespace
