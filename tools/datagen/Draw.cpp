@@ -1,5 +1,7 @@
 #include "Draw.h"
 
+#include "Gen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -276,6 +278,29 @@ void ShapeGlow(Surface& dst, const Surface& shape, double x, double y, int radiu
     dst.Blit(glow, x - 2 * radius, y - 2 * radius, std::min(1.0, strength));
     if (strength > 1.0)
         dst.Blit(glow, x - 2 * radius, y - 2 * radius, strength - 1.0);
+}
+
+void InkOutline(cairo_t* cr, double w)
+{
+    SetColor(cr, Hex(0x0A0E1C, 0.95));
+    cairo_set_line_width(cr, w);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+bool SaveObjectArt(const GenContext& ctx, const std::string& folder, const std::vector<ObjectArt>& arts,
+                   const Rgba& glow, double strength)
+{
+    for (const ObjectArt& art : arts) {
+        Surface shape(64, 64);
+        art.draw(shape.cr());
+        Surface s(64, 64);
+        ShapeGlow(s, shape, 0, 0, 3, glow, strength);
+        s.Blit(shape, 0, 0);
+        if (!s.Save(ctx.Out(folder + "/" + art.file + ".png"))) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- fonts

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct GenContext;
+
 namespace draw {
 
 // A colour with components 0..1.
@@ -85,6 +87,20 @@ void FillStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width);
 // drawn under it onto `dst` at (x, y).
 void ShapeGlow(Surface& dst, const Surface& shape, double x, double y, int radius, const Rgba& col,
                double strength = 1.0);
+
+// Strokes the current path with the dark ink line of the object pictures (brick
+// faces, hidden objects), `w` wide with round joins and caps, clearing the path.
+void InkOutline(cairo_t* cr, double w);
+// A 64 x 64 object picture: its file name and what draws it.
+struct ObjectArt {
+    const char* file;
+    void (*draw)(cairo_t*);
+};
+// Every picture drawn over a dark glow that follows its shape (radius 3, colour
+// `glow`, `strength`) and saved as <folder>/<file>.png in the data folder; false
+// when one cannot be saved.
+bool SaveObjectArt(const GenContext& ctx, const std::string& folder, const std::vector<ObjectArt>& arts,
+                   const Rgba& glow, double strength);
 
 // Underwater motifs, drawn centred on (cx, cy) and `size` pixels tall.
 // A scallop shell: a ribbed fan with a wavy rim and two ears at the hinge,

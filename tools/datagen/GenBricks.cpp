@@ -95,15 +95,6 @@ bool Open(const GenContext& ctx)
 
 // ---- faces -------------------------------------------------------------------
 
-void Outline(cairo_t* cr, double w)
-{
-    SetColor(cr, kLine);
-    cairo_set_line_width(cr, w);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
 void Anchor(cairo_t* cr)
 {
     const Rgba steel = Hex(0x3E6FB8);
@@ -119,13 +110,13 @@ void Anchor(cairo_t* cr)
         cairo_curve_to(cr, 38, 55, 50, 52, 51, 38);
     };
     path();
-    Outline(cr, 9);
+    InkOutline(cr, 9);
     path();
     SetColor(cr, steel);
     cairo_set_line_width(cr, 5.5);
     cairo_stroke(cr);
     cairo_arc(cr, 32, 12, 5.5, 0, 2 * M_PI);
-    Outline(cr, 7.5);
+    InkOutline(cr, 7.5);
     cairo_arc(cr, 32, 12, 5.5, 0, 2 * M_PI);
     SetColor(cr, steel);
     cairo_set_line_width(cr, 4);
@@ -141,7 +132,7 @@ void Coin(cairo_t* cr)
     cairo_arc(cr, 32, 32, 23, 0, 2 * M_PI);
     FillWith(cr, RadialAt(25, 24, 2, 32, 32, 23, {{0, Hex(0xFFF3B8)}, {0.55, Hex(0xF0C040)}, {1, Hex(0xA6741C)}}));
     cairo_arc(cr, 32, 32, 23, 0, 2 * M_PI);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     cairo_arc(cr, 32, 32, 17, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.45, 0.28, 0.05, 0.8);
     cairo_set_line_width(cr, 1.6);
@@ -178,7 +169,7 @@ void Seahorse(cairo_t* cr)
     cairo_line_to(cr, 15, 20);
     cairo_line_to(cr, 26, 17);
     cairo_close_path(cr);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     // Fin and belly rings.
     PolyPath(cr, {{44, 28}, {52, 31}, {45, 37}});
     FillStroke(cr, Hex(0xFFD27A), kLine, 1.6);
@@ -206,7 +197,7 @@ void Turtle(cairo_t* cr)
     Ellipse(cr, 32, 33, 17, 20);
     FillWith(cr, RadialAt(27, 26, 2, 32, 33, 21, {{0, Lighten(green, 0.45)}, {0.6, green}, {1, Darken(green, 0.45)}}));
     Ellipse(cr, 32, 33, 17, 20);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     Polygon(cr, 32, 33, 6, 8, M_PI / 6);
     cairo_set_source_rgba(cr, 0.1, 0.3, 0.1, 0.8);
     cairo_set_line_width(cr, 1.5);
@@ -237,7 +228,7 @@ void Octopus(cairo_t* cr)
     Ellipse(cr, 32, 24, 16, 16);
     FillWith(cr, RadialAt(26, 17, 2, 32, 24, 17, {{0, Lighten(red, 0.5)}, {0.6, red}, {1, Darken(red, 0.4)}}));
     Ellipse(cr, 32, 24, 16, 16);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     for (double x : {26.0, 38.0}) {
         cairo_arc(cr, x, 27, 3.4, 0, 2 * M_PI);
         FillStroke(cr, Hex(0xFFFFFF), kLine, 1.2);
@@ -260,7 +251,7 @@ void Trident(cairo_t* cr)
         cairo_line_to(cr, 46, 12);
     };
     path();
-    Outline(cr, 7.5);
+    InkOutline(cr, 7.5);
     path();
     SetColor(cr, gold);
     cairo_set_line_width(cr, 4);
@@ -281,7 +272,7 @@ void Crab(cairo_t* cr)
             cairo_line_to(cr, 32 + side * 24, 44 + i * 5);
         }
     }
-    Outline(cr, 3);
+    InkOutline(cr, 3);
     for (int side = -1; side <= 1; side += 2) {  // claws
         Ellipse(cr, 32 + side * 19, 16, 7, 7);
         FillStroke(cr, Lighten(coral, 0.2), kLine, 1.8);
@@ -294,11 +285,11 @@ void Crab(cairo_t* cr)
     Ellipse(cr, 32, 36, 17, 11);
     FillWith(cr, Linear(0, 25, 0, 47, {{0, Lighten(coral, 0.4)}, {1, Darken(coral, 0.35)}}));
     Ellipse(cr, 32, 36, 17, 11);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     for (double x : {27.0, 37.0}) {
         cairo_move_to(cr, x, 27);
         cairo_line_to(cr, x, 22);
-        Outline(cr, 1.6);
+        InkOutline(cr, 1.6);
         cairo_arc(cr, x, 21, 2.6, 0, 2 * M_PI);
         FillStroke(cr, Hex(0xFFFFFF), kLine, 1.2);
     }
@@ -310,11 +301,11 @@ void Lantern(cairo_t* cr)
     Glow(cr, 32, 16, 16, Hex(0xFFF39A, 0.9));
     cairo_move_to(cr, 32, 20);
     cairo_curve_to(cr, 38, 26, 24, 28, 30, 34);
-    Outline(cr, 2);
+    InkOutline(cr, 2);
     cairo_arc(cr, 32, 15, 6, 0, 2 * M_PI);
     FillWith(cr, RadialAt(30, 13, 1, 32, 15, 6, {{0, Hex(0xFFFFFF)}, {1, Hex(0xFFD23C)}}));
     cairo_arc(cr, 32, 15, 6, 0, 2 * M_PI);
-    Outline(cr, 1.6);
+    InkOutline(cr, 1.6);
     cairo_move_to(cr, 32, 32);
     cairo_curve_to(cr, 50, 40, 50, 58, 32, 58);
     cairo_curve_to(cr, 14, 58, 14, 40, 32, 32);
@@ -324,7 +315,7 @@ void Lantern(cairo_t* cr)
     cairo_curve_to(cr, 50, 40, 50, 58, 32, 58);
     cairo_curve_to(cr, 14, 58, 14, 40, 32, 32);
     cairo_close_path(cr);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     Sparkle(cr, 38, 46, 5, 0.9);
 }
 
@@ -340,7 +331,7 @@ void Pearls(cairo_t* cr)
     for (int i = 0; i < 3; ++i) {
         Pearl(cr, xs[i], ys[i], 9, Hex(i == 1 ? 0xF4D0E8 : 0xEDEFF7));
         cairo_arc(cr, xs[i], ys[i], 9, 0, 2 * M_PI);
-        Outline(cr, 1.6);
+        InkOutline(cr, 1.6);
     }
 }
 
@@ -349,12 +340,7 @@ void Shellfan(cairo_t* cr)
     Shell(cr, 32, 32, 50, M_PI, Hex(0xB879E8));
 }
 
-struct Face {
-    const char* file;
-    void (*draw)(cairo_t*);
-};
-
-const Face kFaces[] = {
+const std::vector<ObjectArt> kFaces = {
     {"faceanchor", Anchor}, {"facecoin", Coin},       {"faceseahorse", Seahorse}, {"faceturtle", Turtle},
     {"faceoctopus", Octopus}, {"facetrident", Trident}, {"facecrab", Crab},       {"facelantern", Lantern},
     {"facepearls", Pearls},  {"faceshell", Shellfan},
@@ -362,15 +348,7 @@ const Face kFaces[] = {
 
 bool Faces(const GenContext& ctx)
 {
-    for (const Face& f : kFaces) {
-        Surface shape(64, 64);
-        f.draw(shape.cr());
-        Surface s(64, 64);
-        ShapeGlow(s, shape, 0, 0, 3, Hex(0x000814, 0.5), 0.8);
-        s.Blit(shape, 0, 0);
-        if (!s.Save(ctx.Out(std::string("Art/Bricks/") + f.file + ".png"))) return false;
-    }
-    return true;
+    return SaveObjectArt(ctx, "Art/Bricks", kFaces, Hex(0x000814, 0.5), 0.8);
 }
 
 bool GenBricks(const GenContext& ctx)

@@ -16,21 +16,12 @@ namespace {
 const Rgba kLine = Hex(0x0A0E1C, 0.95);
 const Rgba kGold = Hex(0xE8B64C);
 
-void Outline(cairo_t* cr, double w)
-{
-    SetColor(cr, kLine);
-    cairo_set_line_width(cr, w);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
 // A thick coloured stroke over a dark outline, along whatever `path` adds.
 template <class Path>
 void Rod(cairo_t* cr, Path path, const Rgba& col, double w)
 {
     path();
-    Outline(cr, w + 3.5);
+    InkOutline(cr, w + 3.5);
     path();
     SetColor(cr, col);
     cairo_set_line_width(cr, w);
@@ -50,7 +41,7 @@ void Conch(cairo_t* cr)
     cairo_curve_to(cr, 44, 50, 24, 48, 14, 40);
     cairo_close_path(cr);
     FillWith(cr, Linear(12, 10, 56, 52, {{0, Hex(0xFFE3D0)}, {0.6, pink}, {1, Hex(0xC46A64)}}));
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     // The whorls.
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 26 + 8 * i, 12 + 3 * i);
@@ -72,7 +63,7 @@ void Coin(cairo_t* cr)
     cairo_arc(cr, 32, 32, 22, 0, 2 * M_PI);
     FillWith(cr, RadialAt(25, 24, 2, 32, 32, 22, {{0, Hex(0xFFF3B8)}, {0.55, Hex(0xF0C040)}, {1, Hex(0xA6741C)}}));
     cairo_arc(cr, 32, 32, 22, 0, 2 * M_PI);
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     cairo_arc(cr, 32, 32, 16, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.45, 0.28, 0.05, 0.8);
     cairo_set_line_width(cr, 1.6);
@@ -100,7 +91,7 @@ void Key(cairo_t* cr)
     cairo_arc(cr, 19, 19, 11, 0, 2 * M_PI);
     FillWith(cr, RadialAt(15, 14, 1, 19, 19, 11, {{0, Hex(0xFFF0B0)}, {0.6, brass}, {1, Hex(0x8A5E14)}}));
     cairo_arc(cr, 19, 19, 11, 0, 2 * M_PI);
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     cairo_arc(cr, 19, 19, 4.5, 0, 2 * M_PI);
     FillStroke(cr, Hex(0x123A5A), kLine, 1.6);
 }
@@ -119,7 +110,7 @@ void Anchor(cairo_t* cr)
         cairo_curve_to(cr, 38, 56, 51, 52, 52, 38);
     }, iron, 5.5);
     cairo_arc(cr, 32, 11, 5.5, 0, 2 * M_PI);
-    Outline(cr, 7.5);
+    InkOutline(cr, 7.5);
     cairo_arc(cr, 32, 11, 5.5, 0, 2 * M_PI);
     SetColor(cr, iron);
     cairo_set_line_width(cr, 4);
@@ -145,7 +136,7 @@ void Bottle(cairo_t* cr)
     RoundedRect(cr, -11, -6, 30, 22, 9);
     FillWith(cr, Linear(0, -6, 0, 16, {{0, Hex(0x9FE0B0, 0.9)}, {0.5, Hex(0x3FA66A, 0.85)}, {1, Hex(0x1E6040, 0.9)}}));
     RoundedRect(cr, -11, -6, 30, 22, 9);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     RoundedRect(cr, -24, -1, 15, 12, 3);
     FillStroke(cr, Hex(0x4FB87A, 0.9), kLine, 2.0);
     RoundedRect(cr, -29, 0, 6, 10, 2);
@@ -179,7 +170,7 @@ void Goblet(cairo_t* cr)
     cairo_curve_to(cr, 20, 34, 14, 26, 14, 10);
     cairo_close_path(cr);
     FillWith(cr, Linear(14, 0, 50, 0, {{0, Hex(0x9C6C1C)}, {0.35, Hex(0xFFE890)}, {0.7, kGold}, {1, Hex(0x8A5E14)}}));
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     for (const Pt& p : std::vector<Pt>{{24, 20}, {32, 22}, {40, 20}}) {
         cairo_arc(cr, p.x, p.y, 3, 0, 2 * M_PI);
         FillStroke(cr, p.x == 32 ? Hex(0x3A7AE0) : Hex(0xD8304A), kLine, 1.2);
@@ -189,7 +180,7 @@ void Goblet(cairo_t* cr)
 void Ring(cairo_t* cr)
 {
     Ellipse(cr, 32, 40, 17, 12);
-    Outline(cr, 9.5);
+    InkOutline(cr, 9.5);
     Ellipse(cr, 32, 40, 17, 12);
     cairo_set_source_rgba(cr, 0.95, 0.75, 0.3, 1);
     cairo_set_line_width(cr, 5.5);
@@ -201,7 +192,7 @@ void Ring(cairo_t* cr)
     // The stone in its claws.
     Gem(cr, {{32, 10}, {42, 19}, {32, 30}, {22, 19}}, 32, 19, 0.45, Hex(0x30C8E0));
     PolyPath(cr, {{32, 10}, {42, 19}, {32, 30}, {22, 19}});
-    Outline(cr, 1.8);
+    InkOutline(cr, 1.8);
 }
 
 void Compass(cairo_t* cr)
@@ -209,11 +200,11 @@ void Compass(cairo_t* cr)
     cairo_arc(cr, 32, 33, 23, 0, 2 * M_PI);
     FillWith(cr, RadialAt(26, 26, 2, 32, 33, 23, {{0, Hex(0xF2D080)}, {0.7, Hex(0xB8862C)}, {1, Hex(0x6A4A14)}}));
     cairo_arc(cr, 32, 33, 23, 0, 2 * M_PI);
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     cairo_arc(cr, 32, 33, 17, 0, 2 * M_PI);
     FillStroke(cr, Hex(0xF6EED8), Hex(0x6A4A14), 1.6);
     cairo_arc(cr, 32, 7, 4, 0, 2 * M_PI);  // the hanging ring
-    Outline(cr, 4.5);
+    InkOutline(cr, 4.5);
     cairo_arc(cr, 32, 7, 4, 0, 2 * M_PI);
     SetColor(cr, kGold);
     cairo_set_line_width(cr, 2);
@@ -232,7 +223,7 @@ void Crown(cairo_t* cr)
     PolyPath(cr, {{10, 48}, {8, 20}, {20, 32}, {32, 14}, {44, 32}, {56, 20}, {54, 48}});
     FillWith(cr, Linear(0, 14, 0, 48, {{0, Hex(0xFFF0A0)}, {0.5, kGold}, {1, Hex(0x9A6A18)}}));
     PolyPath(cr, {{10, 48}, {8, 20}, {20, 32}, {32, 14}, {44, 32}, {56, 20}, {54, 48}});
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     RoundedRect(cr, 9, 44, 46, 9, 3);
     FillStroke(cr, Hex(0xC8922C), kLine, 2.0);
     for (double x : {20.0, 32.0, 44.0}) {
@@ -252,12 +243,12 @@ void Amphora(cairo_t* cr)
     cairo_curve_to(cr, 14, 42, 12, 22, 27, 16);
     cairo_close_path(cr);
     FillWith(cr, Linear(14, 0, 50, 0, {{0, Hex(0x8A3A1C)}, {0.4, Hex(0xE08A50)}, {1, Hex(0x7A3216)}}));
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     for (double s : {-1.0, 1.0}) {
         cairo_new_path(cr);
         cairo_move_to(cr, 32 + s * 6, 12);
         cairo_curve_to(cr, 32 + s * 18, 10, 32 + s * 18, 22, 32 + s * 12, 24);
-        Outline(cr, 5.5);
+        InkOutline(cr, 5.5);
         cairo_move_to(cr, 32 + s * 6, 12);
         cairo_curve_to(cr, 32 + s * 18, 10, 32 + s * 18, 22, 32 + s * 12, 24);
         SetColor(cr, Hex(0xC06A38));
@@ -284,11 +275,11 @@ void Bell(cairo_t* cr)
     cairo_curve_to(cr, 20, 24, 20, 10, 32, 10);
     cairo_close_path(cr);
     FillWith(cr, Linear(10, 0, 54, 0, {{0, Hex(0x7A5A1C)}, {0.35, Hex(0xF0D070)}, {1, Hex(0x6A4A10)}}));
-    Outline(cr, 2.4);
+    InkOutline(cr, 2.4);
     cairo_arc(cr, 32, 54, 5, 0, 2 * M_PI);
     FillStroke(cr, Hex(0xB8862C), kLine, 1.8);
     cairo_arc(cr, 32, 7, 4, M_PI, 2 * M_PI);
-    Outline(cr, 4);
+    InkOutline(cr, 4);
     cairo_move_to(cr, 18, 40);
     cairo_line_to(cr, 46, 40);
     cairo_set_source_rgba(cr, 0.35, 0.22, 0.05, 0.8);
@@ -306,7 +297,7 @@ void Spyglass(cairo_t* cr)
         cairo_rectangle(cr, s[0], -s[2], s[1] - s[0], 2 * s[2]);
         FillWith(cr, Linear(0, -s[2], 0, s[2], {{0, Hex(0x8A5A2A)}, {0.4, Hex(0xD09A58)}, {1, Hex(0x5A3414)}}));
         cairo_rectangle(cr, s[0], -s[2], s[1] - s[0], 2 * s[2]);
-        Outline(cr, 2.0);
+        InkOutline(cr, 2.0);
         cairo_rectangle(cr, s[1] - 3, -s[2], 3, 2 * s[2]);
         FillStroke(cr, kGold, kLine, 1.2);
     }
@@ -321,23 +312,18 @@ void Oyster(cairo_t* cr)
     Ellipse(cr, 32, 26, 22, 13);
     FillWith(cr, Linear(0, 13, 0, 39, {{0, Hex(0x8A7A8A)}, {1, Hex(0x4A3A4A)}}));
     Ellipse(cr, 32, 26, 22, 13);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     Ellipse(cr, 32, 42, 24, 12);
     FillWith(cr, Linear(0, 30, 0, 54, {{0, Hex(0xF0E0F0)}, {1, Hex(0xA890B0)}}));
     Ellipse(cr, 32, 42, 24, 12);
-    Outline(cr, 2.2);
+    InkOutline(cr, 2.2);
     Ellipse(cr, 32, 40, 16, 7);
     SetColor(cr, Hex(0xE8B8D0));
     cairo_fill(cr);
     Pearl(cr, 32, 37, 7, Hex(0xF8F4EC));
 }
 
-struct Thing {
-    const char* file;
-    void (*draw)(cairo_t*);
-};
-
-const Thing kThings[] = {
+const std::vector<ObjectArt> kThings = {
     {"hoconch", Conch},   {"hocoin", Coin},       {"hokey", Key},       {"hoanchor", Anchor},
     {"hobottle", Bottle}, {"hostarfish", Seastar},   {"hogoblet", Goblet}, {"horing", Ring},
     {"hocompass", Compass}, {"hocrown", Crown},   {"hoamphora", Amphora}, {"hobell", Bell},
@@ -346,15 +332,7 @@ const Thing kThings[] = {
 
 bool GenHidden(const GenContext& ctx)
 {
-    for (const Thing& t : kThings) {
-        Surface shape(64, 64);
-        t.draw(shape.cr());
-        Surface s(64, 64);
-        ShapeGlow(s, shape, 0, 0, 3, Hex(0x000814, 0.55), 0.9);
-        s.Blit(shape, 0, 0);
-        if (!s.Save(ctx.Out(std::string("Art/Hidden/") + t.file + ".png"))) return false;
-    }
-    return true;
+    return SaveObjectArt(ctx, "Art/Hidden", kThings, Hex(0x000814, 0.55), 0.9);
 }
 
 }  // namespace
