@@ -48,6 +48,7 @@ const int kHover = 3;
 // past its limit, is stuck.
 const float kStuckScreen = 600.0f;
 const float kStuckLevel = 600.0f;
+const float kStuckIdlePlay = 120.0f;
 
 // What one frame pushes into the event queue.
 struct SPush {
@@ -165,6 +166,7 @@ private:
     std::string m_sTopKey;  // the top screen's name and the stack's depth
     float m_fOnTop = 0.0f;
     float m_fSinceAct = 1e9f;
+    float m_fIdlePlay = 0.0f;  // the play screen has stood this long without a level in play
 
     SAttempt m_Main, m_Puzzle;
     std::vector<SReportRow> m_Rows;
@@ -176,6 +178,7 @@ private:
     bool m_bAbort = false;       // a fault: the run stops here
     bool m_bVictorySeen = false, m_bScoreEntered = false, m_bVictoryLeft = false;
     int m_nCastleParts = -1;     // parts of the castle on the last map
+    int m_nVictoryScore = -1;    // the run's score when the victory came
     int m_nGameOvers = 0, m_nLivesLost = 0;
     int m_nGiveUpsLeft = 0;
 
@@ -279,6 +282,12 @@ void CBot::Observe() {
     Watch(m_Puzzle, play ? play->GetPuzzleField() : nullptr, true);
     if (CMapScreen* map = dynamic_cast<CMapScreen*>(Top()))
         if (map->m_pCastle) m_nCastleParts = map->m_pCastle->m_nParts;
+    // Between two levels the play screen stands a few seconds with nothing to play.
+    m_fIdlePlay = play && !m_Main.player && !m_Puzzle.player ? m_fIdlePlay + m_Options.dt : 0.0f;
+    if (m_fIdlePlay > kStuckIdlePlay && !m_bAbort) {
+        Fail("the play screen stands with no level to play");
+        m_bAbort = true;
+    }
 }
 
 void CBot::Decide() {
@@ -368,6 +377,7 @@ void CBot::Decide() {
     if (CVictoryScreen* victory = dynamic_cast<CVictoryScreen*>(top)) {
         if (!m_bVictorySeen) {
             m_bVictorySeen = true;
+            if (SPlayerRecord* player = GetGameData()->m_pCurrentPlayer) m_nVictoryScore = player->score;
             SReportRow row;
             row.stop = Stop();
             row.what = "victory";
@@ -604,6 +614,20 @@ void CBot::CheckSavedGame() {
     }
     data->Clear();
 
+    // The victory's score is in the high-score file under the bot's name.
+    if (m_Options.lastStop == CMapScreen::kStops && m_bVictorySeen) {
+        bool entered = false;
+        if (std::FILE* scores = std::fopen(m_Harness.FsPath("data/scores.dat").c_str(), "rb")) {
+            CSaveReader reader(scores);
+            data->ReadScores(reader);
+            std::fclose(scores);
+            for (const SScoreRecord* entry : data->m_Scores)
+                if (entry->name == kPlayerName && entry->score == m_nVictoryScore) entered = true;
+        }
+        if (!entered) Fail("the high-score file holds no entry of " + std::to_string(m_nVictoryScore) + " for the bot");
+        data->Clear();
+    }
+
     if (m_Options.lastStop == CMapScreen::kStops) {
         if (!m_bVictorySeen) Fail("the victory screen was never shown");
         if (!m_bScoreEntered) Fail("the run's score did not enter the table at the victory");
@@ -623,6 +647,7 @@ void CBot::PrintReport() {
                 levels, won, m_nLivesLost, m_nGameOvers, puzzles, m_LandscapesSeen.size(), double(m_fTime),
                 m_nFrames);
     if (m_nCastleParts >= 0) std::printf("castle: %d parts\n", m_nCastleParts);
+    if (m_bVictorySeen) std::printf("victory: score %d%s\n", m_nVictoryScore, m_bScoreEntered ? ", entered in the table" : "");
     for (const std::string& n : m_Notes) std::printf("note: %s\n", n.c_str());
     for (const std::string& p : m_Problems) std::printf("problem: %s\n", p.c_str());
     std::printf("%s\n", m_Problems.empty() ? "bot: the run is complete" : "bot: FAILED");
@@ -673,6 +698,12 @@ int CBot::Run() {
         for (const std::string& p : problems) Fail(p);
     }
     PrintReport();
+    if (!m_Problems.empty()) {
+        // The game folder goes with the bot: the end of its log is kept here.
+        const std::vector<std::string> log = corvtest::SplitLines(m_Harness.Log());
+        std::printf("the log's last lines:\n");
+        for (size_t i = log.size() > 40 ? log.size() - 40 : 0; i < log.size(); ++i) std::printf("  %s\n", log[i].c_str());
+    }
     return m_Problems.empty() ? 0 : 1;
 }
 
