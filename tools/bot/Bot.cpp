@@ -114,6 +114,12 @@ private:
         Press(x, y, right, false);
     }
     void ClickOn(CEntity* e) { ClickAt(e->GetAbsX(), e->GetAbsY()); }
+    // A window's OK, once it shows.
+    void PressOk(CEntity* button) {
+        if (!Shown(button)) return;
+        ClickOn(button);
+        Acted();
+    }
     void KeyPress(int key) {
         Queue({SPush::Key(key, true)});
         Queue({SPush::Key(key, false)});
@@ -172,6 +178,7 @@ private:
     std::vector<SReportRow> m_Rows;
     std::vector<std::string> m_Problems, m_Notes;
     std::set<int> m_LandscapesSeen;
+    int m_nLandscapeAsked = 0;  // the site whose landscape button was pressed last
     bool m_bNameTyped = false;
     bool m_bDone = false;        // the stops are played: out through the menu
     bool m_bQuitAsked = false;   // EXIT was pressed
@@ -353,22 +360,33 @@ void CBot::Decide() {
         return;
     }
     if (CMermaidScreen* msg = dynamic_cast<CMermaidScreen*>(top)) {
-        if (Shown(msg->m_pOkButton)) ClickOn(msg->m_pOkButton), Acted();
+        PressOk(msg->m_pOkButton);
         return;
     }
     if (CNewFishScreen* fish = dynamic_cast<CNewFishScreen*>(top)) {
-        if (Shown(fish->m_pOkButton)) ClickOn(fish->m_pOkButton), Acted();
+        PressOk(fish->m_pOkButton);
         return;
     }
     if (CScoresScreen* scores = dynamic_cast<CScoresScreen*>(top)) {
-        if (Shown(scores->m_pOkButton)) ClickOn(scores->m_pOkButton), Acted();
+        PressOk(scores->m_pOkButton);
         return;
     }
     if (CHintScreen* hint = dynamic_cast<CHintScreen*>(top)) {
-        if (Shown(hint->m_pOkButton)) ClickOn(hint->m_pOkButton), Acted();
+        PressOk(hint->m_pOkButton);
         return;
     }
     if (dynamic_cast<CLandscapeScreen*>(top)) {
+        if (m_nLandscapeAsked) {
+            m_LandscapesSeen.insert(m_nLandscapeAsked);
+            SReportRow row;
+            row.stop = Stop();
+            row.what = "landscape " + std::to_string(m_nLandscapeAsked);
+            row.kind = "landscape";
+            row.outcome = "shown";
+            row.at = m_fTime;
+            AddRow(row);
+            m_nLandscapeAsked = 0;
+        }
         if (m_fOnTop < 2.0f) return;  // a look at it first
         ClickAt(400.0f, 300.0f);      // a mouse button takes the player back
         Acted();
@@ -407,14 +425,7 @@ void CBot::OnMap(CMapScreen* map) {
     for (int site = 1; site <= CMapScreen::kSites; ++site) {
         CLandscapeIcon* icon = map->m_pLandscapeIcons[site - 1];
         if (!icon || !icon->m_bOpen || m_LandscapesSeen.count(site) || !Shown(icon)) continue;
-        m_LandscapesSeen.insert(site);
-        SReportRow row;
-        row.stop = Stop();
-        row.what = "landscape " + std::to_string(site);
-        row.kind = "landscape";
-        row.outcome = "shown";
-        row.at = m_fTime;
-        AddRow(row);
+        m_nLandscapeAsked = site;  // seen once its screen is up
         ClickOn(icon);
         Acted();
         return;

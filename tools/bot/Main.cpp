@@ -1,4 +1,5 @@
-// corv_bot [--seed N] [--shots DIR] [--stops LAST | FIRST-LAST] [--render-every N] [--give-up N] [--folder NAME]
+// corv_bot [--seed N] [--shots DIR] [--stops LAST | FIRST-LAST] [--render-every N] [--give-up N] [--dt S]
+//          [--folder NAME]
 // corv_bot --check-shots DIR
 //
 // Plays a fresh game through input from the logos to the victory (or to the
@@ -8,7 +9,8 @@
 // level kind goes into DIR with the log lines since the picture before; the
 // run fails on a missing resource. --give-up N leaves the first N level
 // attempts to the clock (lives lost, a game over from the fourth), so the run
-// shows the retries. --check-shots checks such a folder again.
+// shows the retries. --dt is the frame time in simulated seconds (0.025).
+// --check-shots checks such a folder again.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +22,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: corv_bot [--seed N] [--shots DIR] [--stops LAST|FIRST-LAST] [--render-every N] [--give-up N] [--folder NAME]\n"
+                 "usage: corv_bot [--seed N] [--shots DIR] [--stops LAST|FIRST-LAST] [--render-every N] [--give-up N]\n"
+                 "                [--dt S] [--folder NAME]\n"
                  "       corv_bot --check-shots DIR\n");
     return 2;
 }
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
             options.lastStop = std::atoi(dash ? dash + 1 : v);
         } else if (a == "--render-every") {
             options.renderEvery = std::atoi(v);
+        } else if (a == "--dt") {
+            options.dt = float(std::atof(v));
         } else if (a == "--give-up") {
             options.giveUps = std::atoi(v);
         } else if (a == "--folder") {
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     if (options.firstStop < 1 || options.lastStop < options.firstStop || options.lastStop > 29 ||
-        options.renderEvery < 1 || options.giveUps < 0)
+        options.renderEvery < 1 || options.giveUps < 0 || !(options.dt > 0.0f && options.dt <= 0.1f))
         return Usage();
     return bot::RunBot(options);
 }
