@@ -81,6 +81,9 @@ void CTheGameScreen::OnTimeBonusDone() {
 
 namespace {
 
+// The level line's box at the top of the panel: 170 pixels about x = 115, less its round corners.
+const float kLevelLineRoom = 156.0f;
+
 DWORD WithAlpha(float a, float k, int r, int g, int b) { return ARGB((int)(a * k), r, g, b); }
 
 void DrawSprite(hgeResourceManager* rm, const char* name, DWORD colour, float x, float y) {
@@ -108,8 +111,17 @@ void CTheGameScreen::Render() {
         if (font && data->m_pCurrentLocation && data->m_pCurrentLocation->GetCurrentLevel()) {
             const std::string levelName = data->GetCurrentLevelName();
             const char* label = m_pEngine->m_pStringManager ? m_pEngine->m_pStringManager->GetString("LEVEL_") : nullptr;
+            const std::string line = std::string(label ? label : "") + " " + levelName;
+            // A long name is drawn smaller, about its middle, so that it stays inside
+            // the name box at the top of the panel.
+            const float scale = font->GetScale();
+            const float width = font->GetStringWidth(line.c_str(), false);
+            const float fit = width > kLevelLineRoom ? kLevelLineRoom / width : 1.0f;
+            const float y = 20.0f + font->GetHeight() * scale * (1.0f - fit) / 2.0f;
             font->SetColor(white);
-            font->printf(115.0f, 20.0f, HGETEXT_CENTER, "%s %s", label ? label : "", levelName.c_str());
+            font->SetScale(scale * fit);
+            font->Render(115.0f, y, HGETEXT_CENTER, line.c_str());
+            font->SetScale(scale);
         }
         if (const SArtefactRecord* current = data->GetCurrentArtefact()) {
             const SArtefactRecord& artefact = *current;

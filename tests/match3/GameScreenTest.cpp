@@ -10,6 +10,7 @@
 #include "framework/StringManager.h"
 #include "platform/TestControl.h"
 #include "match3/TimeIcon.h"
+#include "platform/hgeFont.h"
 #include "platform/hgeResourceManager.h"
 
 using namespace CORVFramework;
@@ -320,6 +321,41 @@ TEST_F(PanelPixelTest, LevelLineNeedsALevelAndSurvivesAMissingLabel) {
 
     screen->m_bShowLevelInfo = 0;
     EXPECT_EQ(Frame(), none);
+    data->m_pCurrentLocation = nullptr;
+}
+
+// The line stays inside its box at the top of the panel, the long names of the
+// game's own levels too; a short one keeps the font's size.
+TEST_F(PanelPixelTest, LevelLineStaysInsideItsBox) {
+    const std::vector<DWORD> none = Frame();
+    SLocationRecord location;
+    location.number = 2;
+    location.levels.push_back(new SLevelRecord{"Seagrass Meadow 1", "data\\Level\\x.xml", 1});
+    location.levels.push_back(new SLevelRecord{"2", "data\\Level\\y.xml", 2});
+    location.levels.push_back(new SLevelRecord{"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "data\\Level\\z.xml", 3});
+    data->m_pCurrentLocation = &location;
+    hgeFont* font = eng->m_pResourceManager->GetFont("Main");
+    ASSERT_NE(font, nullptr);
+    const float scale = font->GetScale();
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(location.levels[level]->name);
+        location.currentLevel = level;
+        const std::vector<DWORD> named = Frame();
+        int inside, outside;
+        Diff(none, named, 36, 14, 194, 64, &inside, &outside);
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(font->GetScale(), scale) << "the shared font is left as it was";
+    }
+    // A short name at full size: as wide as the font makes it.
+    ASSERT_LT(font->GetStringWidth("Level 2", false), 150.0f);
+    location.currentLevel = 1;
+    const std::vector<DWORD> shortName = Frame();
+    int x1 = 800, x2 = -1;
+    for (int y = 14; y < 64; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (shortName[y * 800 + x] != none[y * 800 + x]) x1 = std::min(x1, x), x2 = std::max(x2, x);
+    EXPECT_NEAR(x2 - x1 + 1, font->GetStringWidth("Level 2", false), 6.0f);
     data->m_pCurrentLocation = nullptr;
 }
 
