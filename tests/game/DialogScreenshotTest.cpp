@@ -34,8 +34,7 @@ protected:
     void Shot(const char* name) {
         ASSERT_TRUE(hgeTest::SavePNG(eng->TempFsPath(std::string(name) + ".png")));
         if (const char* dir = std::getenv("CORV_SHOT_DIR")) hgeTest::SavePNG(std::string(dir) + "/" + name + ".png");
-        EXPECT_FALSE(eng->LogHas("Resource manager: no")) << eng->LogText();
-        EXPECT_FALSE(eng->LogHas("can't be loaded")) << eng->LogText();
+        EXPECT_TRUE(NoMissingResource());
     }
     // Sum of the channel differences of two frames over a box around (x, y).
     static long Diff(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int x, int y, int r) {

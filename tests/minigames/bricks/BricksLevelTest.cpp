@@ -230,8 +230,7 @@ TEST_F(BricksLevelEnv, ScreenshotOfABricksLevelMidGame) {
     EXPECT_TRUE(hgeTest::SavePNG(shot));
 
     EXPECT_TRUE(top[0]->m_bOpen && top.back()->m_bOpen);
-    EXPECT_FALSE(eng->LogHas("Resource manager: no")) << eng->LogText();
-    EXPECT_FALSE(eng->LogHas("can't be loaded")) << eng->LogText();
+    EXPECT_TRUE(NoMissingResource());
     EXPECT_FALSE(eng->LogHas("Can't load")) << eng->LogText();
     // An open face and a closed back differ where they are drawn.
     CBrickEntity* closed = nullptr;

@@ -113,8 +113,7 @@ TEST_F(HiddenLevelEnv, PictureOfTheNeptuneLevel) {
     ASSERT_FALSE(f->m_Targets.empty());
     ASSERT_TRUE(hgeTest::SavePNG(eng->TempFsPath("hidden.png")));
     if (const char* dir = std::getenv("CORV_SHOT_DIR")) hgeTest::SavePNG(std::string(dir) + "/hidden_level.png");
-    EXPECT_FALSE(eng->LogHas("Resource manager: no")) << eng->LogText();
-    EXPECT_FALSE(eng->LogHas("can't be loaded")) << eng->LogText();
+    EXPECT_TRUE(NoMissingResource());
 
     // The list's first line is drawn in light letters at the top right, an
     // object over the landscape, and the landscape under all of it.

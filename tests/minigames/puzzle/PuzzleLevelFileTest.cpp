@@ -140,8 +140,7 @@ TEST_F(PuzzleEnv, ScreenshotOfAPuzzleMidGame) {
     eng->Step(30);
     const std::string png = eng->TempFsPath("puzzle_midgame.png");
     ASSERT_TRUE(hgeTest::SavePNG(png));
-    EXPECT_FALSE(eng->LogHas("Resource manager: no")) << eng->LogText();
-    EXPECT_FALSE(eng->LogHas("can't be loaded")) << eng->LogText();
+    EXPECT_TRUE(NoMissingResource());
     // The preview on the panel, the mended top row, the panel's frame: none of them black.
     auto lit = [&](int x, int y) {
         DWORD p = eng->Pixel(x, y);
