@@ -533,8 +533,11 @@ void CBot::OnPlay(CPlayScreen* play) {
     if (CMatch3Field* board = dynamic_cast<CMatch3Field*>(field)) {
         for (CMagicEntity* magic : board->m_MagicButtons)
             if (magic && magic->GetAbsX() == steps[0].x && magic->GetAbsY() == steps[0].y) {
-                if (!a.row.magics.empty()) a.row.magics += ",";
-                a.row.magics += std::to_string(magic->m_nIndex);
+                static const char* const kNames[MAGIC_COUNT] = {"hammer", "clock",  "meteor", "harp",
+                                                                "snowflake", "four", "star", "trident"};
+                if (!a.row.magics.empty()) a.row.magics += " ";
+                const int i = magic->m_nIndex;
+                a.row.magics += i >= 0 && i < MAGIC_COUNT ? kNames[i] : std::to_string(i);
             }
     }
     Feed(steps);

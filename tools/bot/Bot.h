@@ -35,7 +35,7 @@ struct SReportRow {
     std::string kind;     // "swap", "click", "bricks", "hidden", "puzzle", "landscape", "victory"
     std::string outcome;  // "won", "life lost", "game over", "shown", ...
     int moves = 0;
-    std::string magics;   // magic buttons pressed, by index
+    std::string magics;   // the magics pressed, in order
     float seconds = 0.0f; // simulated seconds the attempt took
     float at = 0.0f;      // simulated time of the whole run when it ended
 };
