@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/HGEImpl.h"
+#include "platform/SoftRender.h"
 
 namespace {
 
@@ -57,6 +58,18 @@ void ResetAll()
 {
     g_hgeTest = HGETestState();
     g_lastX = g_lastY = -1;
+}
+
+void PrepareTextures()
+{
+    HGEImpl* s = Impl();
+    if (!s || !s->soft)
+        return;
+    for (auto& entry : s->textures) {
+        HGETexture* t = entry.second.get();
+        if (t && t->w > 0 && t->h > 0 && !t->locked)
+            CSoftRender::Prepare(*t);
+    }
 }
 
 void SetFixedDelta(float dt)

@@ -26,6 +26,11 @@ void SetNoFrameCap(bool on);
 // The render callback runs on every n-th frame only (1 = every frame); a frame
 // kept for ReadPixels is always drawn. Long whole-game runs skip most drawing.
 void SetRenderEvery(int n);
+// Our software back end makes each texture's drawing copy at its first draw, so
+// a long run gains memory as it first shows each picture. This makes the copies
+// of every texture loaded so far now (nothing when SDL's renderers draw), so a
+// run that measures its memory starts with them in place.
+void PrepareTextures();
 // Keep a copy of every finished frame for ReadPixels (costs a read-back per frame).
 void SetCaptureFrames(bool on);
 // Log and ini file names set through System_SetState are placed in this game
