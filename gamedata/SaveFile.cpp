@@ -204,22 +204,24 @@ bool SaveFileAtomically(const std::string& fsPath, const std::function<bool(CSav
         tmp = fsPath + ".tmp-XXXXXX";
         fd = ::mkstemp(&tmp[0]);
         if (fd < 0) return false;
-        // Locked at once; a cleaner that took the new file in the moment before
-        // has unlinked it: then another name.
+        // Locked at once (a file system without locks saves all the same, and
+        // its cleaners take nothing). A cleaner that took the new file in the
+        // moment before has unlinked it: then another name.
+        (void)::flock(fd, LOCK_EX);
         struct stat made;
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0) {
+        if (::fstat(fd, &made) == 0 && made.st_nlink == 0) {
             ::close(fd);
             fd = -1;
         }
     }
     if (fd < 0) return false;
-    // The lock lives with this second descriptor until the rename is done.
+    // The lock lives on with this second descriptor until the rename is done
+    // (without one, it ends when the file is closed).
     const int lockFd = ::dup(fd);
     // The new file keeps the old one's permissions (a new one is readable by all).
     struct stat old;
     ::fchmod(fd, ::stat(fsPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = lockFd >= 0 && WriteAndClose(fd, body);
-    if (lockFd < 0) ::close(fd);
+    bool ok = WriteAndClose(fd, body);
     if (ok && std::rename(tmp.c_str(), fsPath.c_str()) != 0) ok = false;
     if (!ok) std::remove(tmp.c_str());
     if (lockFd >= 0) ::close(lockFd);
