@@ -16,17 +16,7 @@ protected:
     void SetUp() override {
         BoardEnv::SetUp();
         // Map stop 3 with two levels; the second is being played.
-        for (int n = 1; n <= 3; ++n) {
-            SLocationRecord* loc = new SLocationRecord;
-            loc->number = n;
-            for (int i = 1; i <= 2; ++i) {
-                SLevelRecord* level = new SLevelRecord;
-                level->index = i;
-                level->name = "L" + std::to_string(n) + "." + std::to_string(i);
-                loc->levels.push_back(level);
-            }
-            data->m_Locations.push_back(loc);
-        }
+        AddStops(1, 3, 2);
         player.selectedStop = 3;
         data->m_pCurrentPlayer = &player;
         data->m_pCurrentLocation = data->FindLocation(3);

@@ -183,16 +183,7 @@ TEST_F(FieldScreenTest, CloseReportsAtOnceAndHelpsOpenOnce) {
 // The place a saved field was played at: stored from the current player, made
 // current again on restore, and kept as it is when the world lacks it.
 TEST_F(FieldScreenTest, SavedPlaceIsStoredAndFoundAgain) {
-    for (int stop = 1; stop <= 3; ++stop) {
-        SLocationRecord* loc = new SLocationRecord;
-        loc->number = stop;
-        for (int i = 1; i <= 2; ++i) {
-            SLevelRecord* level = new SLevelRecord;
-            level->index = i;
-            loc->levels.push_back(level);
-        }
-        data->m_Locations.push_back(loc);
-    }
+    AddStops(1, 3, 2);
     data->AddPlayer("Nerea");
     SPlayerRecord* player = data->m_pCurrentPlayer = data->FindPlayer("Nerea");
     player->selectedStop = 3;

@@ -55,6 +55,20 @@ void GameTestEnv::UseOwnSaveFiles() {
     data->m_sScoresPath = eng->TempDir() + "\\scores.dat";
 }
 
+void GameTestEnv::AddStops(int first, int last, int levels) {
+    for (int n = first; n <= last; ++n) {
+        SLocationRecord* loc = new SLocationRecord;
+        loc->number = n;
+        for (int i = 1; i <= levels; ++i) {
+            SLevelRecord* level = new SLevelRecord;
+            level->index = i;
+            level->name = "L" + std::to_string(n) + "." + std::to_string(i);
+            loc->levels.push_back(level);
+        }
+        data->m_Locations.push_back(loc);
+    }
+}
+
 std::string GameTestEnv::WriteTempFile(const std::string& name, const std::string& text) {
     std::ofstream(eng->TempFsPath(name), std::ios::binary) << text;
     return eng->TempDir() + "\\" + name;

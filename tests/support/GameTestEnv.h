@@ -38,6 +38,8 @@ protected:
     static void ResetGameData();
     // The player and high-score files in this test's own folder, never the game's.
     void UseOwnSaveFiles();
+    // Map stops `first`..`last`, each with the levels 1..`levels` (named "L<stop>.<level>").
+    void AddStops(int first, int last, int levels);
     // A file of that name and text in this test's folder; its game path.
     std::string WriteTempFile(const std::string& name, const std::string& text);
 

@@ -107,16 +107,7 @@ TEST_F(BricksLevelEnv, AnUnknownLetterStaysPairable) {
 
 TEST_F(BricksLevelEnv, SavedIntoThePlayerFileAndRebuiltInOrder) {
     // Map stop 5 with two levels; the second is being played.
-    for (int n = 4; n <= 5; ++n) {
-        SLocationRecord* loc = new SLocationRecord;
-        loc->number = n;
-        for (int i = 1; i <= 2; ++i) {
-            SLevelRecord* level = new SLevelRecord;
-            level->index = i;
-            loc->levels.push_back(level);
-        }
-        data->m_Locations.push_back(loc);
-    }
+    AddStops(4, 5, 2);
     data->m_Artefacts.resize(25);
     SPlayerRecord* player = new SPlayerRecord;
     player->name = "Nemo";
