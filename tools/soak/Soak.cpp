@@ -348,7 +348,22 @@ bool CSoak::WidgetPoint(SPoint& p, std::string& name) {
     }
     const std::vector<CGUIEntity*>& from = (!top.empty() && Chance(0.8)) ? top : any;
     if (from.empty()) return false;
-    CGUIEntity* w = from[size_t(Pick(int(from.size())))];
+    // The ways back to a new player at the first stop are taken less often: deleting
+    // and creating players, and the player link of the main menu.
+    static const struct {
+        const char* screen;
+        const char* widget;
+        double keep;
+    } kSeldom[] = {{"PlayersScreen", "DL", 0.25}, {"PlayersScreen", "NP", 0.4}, {"MenuScreen", "0", 0.4}};
+    const std::string topName = ScreenName(m_H);
+    CGUIEntity* w = nullptr;
+    for (int tries = 0; tries < 3; ++tries) {
+        w = from[size_t(Pick(int(from.size())))];
+        bool keep = true;
+        for (const auto& s : kSeldom)
+            if (topName == s.screen && w->m_sName == s.widget) keep = Chance(s.keep);
+        if (keep) break;
+    }
     // Somewhere inside, mostly near the middle.
     const float jx = (w->m_Rect.x2 - w->m_Rect.x1) * 0.3f, jy = (w->m_Rect.y2 - w->m_Rect.y1) * 0.3f;
     p.x = (w->m_Rect.x1 + w->m_Rect.x2) * 0.5f + float(std::uniform_real_distribution<double>(-jx, jx)(m_Rng));
@@ -507,7 +522,21 @@ bool CSoak::Step() {
 
 // ---- memory ---------------------------------------------------------------------
 
+// The C library's allocator raises its threshold for mapping big blocks on their
+// own each time one is freed, and then keeps later ones in a heap it seldom gives
+// back: after a few restarts (the art is loaded anew each time) the resident set
+// stands MBs above the heap in use. A fixed threshold, and free memory handed back
+// before each sample, keep the resident set on what the game holds.
+void SteadyAllocator() {
+#ifndef CORV_SOAK_ASAN
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 double ResidentMb() {
+#ifndef CORV_SOAK_ASAN
+    malloc_trim(0);
+#endif
     std::FILE* f = std::fopen("/proc/self/statm", "r");
     if (!f) return 0;
     long size = 0, resident = 0;
@@ -522,7 +551,8 @@ double HeapMb() {
 #ifdef CORV_SOAK_ASAN
     return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
 #else
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 #endif
 }
 
@@ -552,6 +582,7 @@ int main(int argc, char** argv) {
     g_State.seed = o.seed;
     g_State.frames = o.frames;
     InstallCrashReport();
+    SteadyAllocator();
 
     bool ok = true;
     int restarts = 0;
