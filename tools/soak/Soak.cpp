@@ -565,6 +565,8 @@ double Median(std::vector<double> v) {
 bool CountsAtZero(const char* when) {
     if (g_LiveObjectCount == 0 && g_LiveTrackCount == 0) return true;
     std::printf("FAIL: after %s: %d live objects, %d live audio tracks\n", when, g_LiveObjectCount, g_LiveTrackCount);
+    std::fflush(stdout);
+    PrintState();
     return false;
 }
 
@@ -662,7 +664,10 @@ int main(int argc, char** argv) {
                 std::printf("FAIL: %s stays the top screen for %ld frames\n", longestScreen.c_str(), longestStretch);
                 ok = false;
             }
-            if (!ok) PrintState();
+            if (!ok) {
+                std::fflush(stdout);
+                PrintState();
+            }
 
             if (soak.m_nFrame >= nextSample) {
                 const double mb = ResidentMb();
