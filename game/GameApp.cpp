@@ -60,11 +60,11 @@ const SAudioName kSounds[] = {
     {"Blink", "data\\sound\\blink.ogg"},
 };
 
-// Quitting while a level runs keeps it for "continue", unless a level end is
-// already under way (its own store has been made or is about to be).
+// Quitting while a level runs keeps it for "continue"; quitting at a level's
+// end keeps the start that was pending (see CPlayScreen::StoreForLeaving).
 void StoreRunningField(CGameData* data) {
-    if (data && data->m_pPlayScreen && data->m_pPlayScreen->m_nPending == PENDING_NONE)
-        data->m_pPlayScreen->StoreField();
+    if (data && data->m_pPlayScreen)
+        data->m_pPlayScreen->StoreForLeaving();
 }
 }  // namespace
 

@@ -73,7 +73,8 @@ CPlayScreen::CPlayScreen(const std::string& name)
       m_bLeaving(0),
       m_bPuzzleUnavailable(0),
       m_bLevelBuilt(0),
-      m_bResumeFailed(0)
+      m_bResumeFailed(0),
+      m_bLevelAdvanced(0)
 {
     CGameData* data = GetGameData();
     CEntityManager* em = m_pEngine->m_pEntityManager;
@@ -277,6 +278,59 @@ void CPlayScreen::StoreField()
         return;
     record->name = m_pBackground->m_sSprite;
     player->SetField(field->GetKind(), record);
+}
+
+void CPlayScreen::StoreForLeaving()
+{
+    if (m_nPending == PENDING_NONE) {
+        StoreField();
+        return;
+    }
+    if (m_nPending != PENDING_NEXT_LEVEL && m_nPending != PENDING_RETRY)
+        return;  // that level end keeps what it stored (or drops it itself)
+
+    // The field stored at the level's end has ended: played again it would be
+    // won (and paid) or lost once more at once. The start that was pending is
+    // kept instead: the level to play next, built afresh from its file and
+    // stored before it has played a frame. A won stop's last level finishes
+    // the stop, which keeps nothing to continue.
+    SLocationRecord* location = GetGameData()->m_pCurrentLocation;
+    if (m_nPending == PENDING_NEXT_LEVEL && location && !m_bLevelAdvanced) {
+        ++location->currentLevel;
+        m_bLevelAdvanced = 1;
+    }
+    m_nPending = PENDING_EXIT;  // settled once; what is left is leaving
+    StopTimer();
+    CancelPuzzleLeadIn();
+    DropGameScreen();
+    m_bClosing = 0;
+    if (location && location->GetCurrentLevel()) {
+        StartCurrentLevel();
+        StoreField();
+        DropGameScreen();
+    } else if (location) {
+        FinishStop();
+    } else if (SPlayerRecord* player = GetGameData()->m_pCurrentPlayer) {
+        player->DropField();
+    }
+}
+
+void CPlayScreen::FinishStop()
+{
+    // On to the next stop, or the game is won.
+    CGameData* data = GetGameData();
+    if (SPlayerRecord* player = data->m_pCurrentPlayer) {
+        player->DropField();
+        if ((unsigned)player->selectedStop < (unsigned)data->m_Locations.size()) {
+            ++player->selectedStop;
+            data->SetCurrentArtefact(player->selectedStop);
+            if (player->reachedStop < player->selectedStop)
+                ++player->reachedStop;
+        } else {
+            player->gameWon = 1;
+        }
+    }
+    data->SaveProgress();
 }
 
 void CPlayScreen::PlayLevelMusic()
@@ -588,6 +642,8 @@ void CPlayScreen::FinishGameOver()
 void CPlayScreen::OnFieldClosed()
 {
     m_bClosing = 0;
+    if (m_bLeaving)
+        return;  // a field dropped on the way out may still report
     CGameData* data = GetGameData();
     switch (m_nPending) {
     case PENDING_NEXT_LEVEL:
@@ -651,6 +707,14 @@ void CPlayScreen::OnAnswer(const std::string& key, bool yes)
         }
         return;
     }
+    if (m_nPending == PENDING_NEXT_LEVEL || m_nPending == PENDING_RETRY) {
+        // The level has ended and its field is gone or going: what comes back
+        // is the start that was pending, and the play screen leaves at once.
+        StoreForLeaving();
+        StopTimer();
+        OnFieldClosed();
+        return;
+    }
     if (m_nPending == PENDING_NONE)
         StoreField();
     m_nPending = PENDING_EXIT;
@@ -684,23 +748,12 @@ void CPlayScreen::OnTimer(int timerId, int eventId)
         if (eventId == 101) {
             if (location)
                 ++location->currentLevel;
+            m_bLevelAdvanced = 1;
             if (location && location->GetCurrentLevel()) {
                 ShowTitle(TitleText("LEVEL") + " " + data->GetCurrentLevelName(), TITLE_POP);
                 break;
             }
-            // The stop is finished: on to the next one, or the game is won.
-            if (SPlayerRecord* player = data->m_pCurrentPlayer) {
-                player->DropField();
-                if ((unsigned)player->selectedStop < (unsigned)data->m_Locations.size()) {
-                    ++player->selectedStop;
-                    data->SetCurrentArtefact(player->selectedStop);
-                    if (player->reachedStop < player->selectedStop)
-                        ++player->reachedStop;
-                } else {
-                    player->gameWon = 1;
-                }
-            }
-            data->SaveProgress();
+            FinishStop();
             if (m_pGameScreen)
                 m_pGameScreen->m_bShowLevelInfo = 0;
             Leave();
@@ -713,6 +766,7 @@ void CPlayScreen::OnTimer(int timerId, int eventId)
             PlaySound("FldOpen");
             StopTimer();
             m_nPending = PENDING_NONE;
+            m_bLevelAdvanced = 0;
         }
         break;
 

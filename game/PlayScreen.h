@@ -58,6 +58,11 @@ public:
     void SetBackgroundName(const std::string& sprite) override;
     // The running main field into the current player's saved field.
     void StoreField();
+    // What leaving now keeps for "continue": the running field, or, while a
+    // won level waits for the next one or a lost life for the retry, that
+    // start (the level afresh; nothing after a stop's last level, which is
+    // then finished). Leaves the pending code at PENDING_EXIT in those cases.
+    void StoreForLeaving();
     // Fades the main field out and loads the ready puzzle's mini-level.
     void StartPuzzle();
     // Rebuilds the current player's saved field (kind and record) and drops it.
@@ -110,6 +115,7 @@ public:
     unsigned char m_bPuzzleUnavailable;  // the ready puzzle's level built nothing: not offered again here
     unsigned char m_bLevelBuilt;       // the level file being read has built a game screen
     unsigned char m_bResumeFailed;     // the saved field could not be rebuilt: leave at the first frame
+    unsigned char m_bLevelAdvanced;    // the won level's stop has moved on to its next level (not yet loaded)
 
 private:
     CTimer* StartTimer(int id, float first, float second);
@@ -124,6 +130,7 @@ private:
     void FinishGameOver();
     void Leave();
     void StartCurrentLevel();
+    void FinishStop();  // the stop's last level is won: the player moves on, and is saved
 };
 
 }  // namespace CORVFramework

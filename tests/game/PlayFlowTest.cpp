@@ -379,7 +379,11 @@ TEST_F(PlayFlow, ExitAfterTheWonFieldClosedLeavesAtOnce)
     EXPECT_TRUE(Gone());
     EXPECT_TRUE(Opened("MenuScreen"));
     EXPECT_FALSE(Opened("MapScreen"));
-    EXPECT_EQ(location->currentLevel, 0);
+    // What is kept to continue is the next level, not yet played.
+    EXPECT_EQ(location->currentLevel, 1);
+    ASSERT_EQ(player->fieldKind, FIELD_CLICK);
+    EXPECT_EQ(player->field->levelIndex, location->levels[1]->index);
+    EXPECT_EQ(player->field->elapsed, 0.0f);
 }
 
 TEST_F(PlayFlow, ExitDuringTheCompleteTitleOrTheBonusStaysExit)

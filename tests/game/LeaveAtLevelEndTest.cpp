@@ -1,0 +1,220 @@
+// Leaving while a level's end is under way (the in-game menu's EXIT, or closing
+// the window and starting the program again) leaves the game as that end would:
+// after a won level the next start plays the stop's next level, or, after the
+// stop's last level, the next stop is selected; after a lost life the same level
+// starts afresh with the life already taken. A field that has ended is never
+// played again, so a level's time bonus is paid once and a lost life taken once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include "framework/ScreenEntity.h"
+#include "game/PlayScreen.h"
+#include "gamedata/GameData.h"
+#include "match3/FieldScreen.h"
+#include "platform/TestControl.h"
+#include "support/AppHarness.h"
+
+using namespace CORVFramework;
+using corvtest::AppHarness;
+
+namespace {
+
+const float kMenuPlayX = 90, kMenuPlayY = 120;  // main menu PLAY
+const float kMapPlayX = 700, kMapPlayY = 550;   // map PLAY
+const float kExitX = 400, kExitY = 370;         // in-game menu EXIT
+
+// Three pearls, one on a stone: one click on the group wins it.
+const char* kOneClickLevel =
+    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
+    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
+    "<stone><char>S</char><texture>StoneSand</texture></stone>"
+    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
+// The same board on a short clock, left alone until the time runs out.
+const char* kShortClockLevel =
+    "<match3 type=\"click\"><bg>BgReef</bg><time>3</time>"
+    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
+    "<stone><char>S</char><texture>StoneSand</texture></stone>"
+    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
+
+bool RunUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (!h.Frames(1)) return false;
+    }
+    return done();
+}
+
+void ToMainMenu(AppHarness& h) {
+    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("DistrLogoScreen"); }, 20));
+    h.Key(HGEK_SPACE);
+    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("StudioLogoScreen"); }, 10));
+    h.Key(HGEK_SPACE);
+    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MenuScreen"); }, 10));
+    h.Frames(40);
+}
+
+CPlayScreen* Play() { return GetGameData()->m_pPlayScreen; }
+CFieldScreen* MainField() { return Play() ? Play()->GetMainField() : nullptr; }
+int Pending() { return Play() ? Play()->m_nPending : -1; }
+int LevelAt() {
+    const SLocationRecord* at = GetGameData()->m_pCurrentLocation;
+    return at ? at->currentLevel : -1;
+}
+bool PlayingLevel(int position) {
+    CFieldScreen* f = MainField();
+    return f && LevelAt() == position && !f->m_bPaused && !f->IsOutcomeReported();
+}
+
+// Frames in which every hint window that comes up is closed with its OK.
+bool PlayUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
+    return RunUntil(h, [&] {
+        CScreenEntity* top = h.TopScreen();
+        if (top && top->m_sName == "HintScreen" && top->m_fAlpha >= 1.0f) h.Key(HGEK_ENTER);
+        return done();
+    }, limit);
+}
+
+// The one-click board of the running level is won.
+void WinTheBoard(AppHarness& h) {
+    h.Frames(2 * 60);  // the cells fly in
+    h.MoveMouse(550, 300);
+    h.Frames(30);
+    h.Click(550, 300);
+}
+
+enum Ending { WON, WON_LAST_OF_STOP, LIFE_LOST };
+enum Way { EXIT, CLOSE_AND_RESTART };
+
+struct LeaveCase {
+    const char* name;
+    Ending ending;
+    Way way;
+    bool nextTitleShown;  // left once the next level's title is up (the stop has moved on)
+};
+
+const LeaveCase kCases[] = {
+    {"WonThenExit", WON, EXIT, false},
+    {"WonThenRestart", WON, CLOSE_AND_RESTART, false},
+    {"WonNextTitleShownThenExit", WON, EXIT, true},
+    {"WonNextTitleShownThenRestart", WON, CLOSE_AND_RESTART, true},
+    {"WonLastOfStopThenExit", WON_LAST_OF_STOP, EXIT, false},
+    {"WonLastOfStopThenRestart", WON_LAST_OF_STOP, CLOSE_AND_RESTART, false},
+    {"LifeLostThenExit", LIFE_LOST, EXIT, false},
+    {"LifeLostThenRestart", LIFE_LOST, CLOSE_AND_RESTART, false},
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LeaveAtLevelEnd : public ::testing::TestWithParam<LeaveCase> {};
+
+}  // namespace
+
+TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
+    const LeaveCase& c = GetParam();
+    AppHarness h;
+    hgeTest::SetRenderEvery(4);
+    if (c.ending == WON)
+        h.UseFixtureWorld({{kOneClickLevel, kOneClickLevel}});
+    else if (c.ending == WON_LAST_OF_STOP)
+        h.UseFixtureWorld({{kOneClickLevel}, {kOneClickLevel}});
+    else
+        h.UseFixtureWorld({{kOneClickLevel, kShortClockLevel}});
+    ASSERT_TRUE(h.Start());
+    ToMainMenu(h);
+
+    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer == nullptr && h.Find("NP"); }, 60));
+    h.Frames(30);
+    h.Type("Ann");
+    h.Key(HGEK_ENTER);
+    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer != nullptr; }, 30));
+    h.Frames(40);
+    h.Click(kMenuPlayX, kMenuPlayY);
+    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MermaidScreen"); }, 2 * 60));
+    h.Frames(40);
+    h.Key(HGEK_ESCAPE);  // the welcome message's OK
+    h.Frames(40);
+    h.Click(kMapPlayX, kMapPlayY);
+    ASSERT_TRUE(RunUntil(h, [&] { return PlayingLevel(0); }, 10 * 60));
+    WinTheBoard(h);
+
+    // The level ends: won (its time bonus counted and saved), or, on the second
+    // level, lost to the clock.
+    if (c.ending == LIFE_LOST) {
+        ASSERT_TRUE(PlayUntil(h, [&] { return PlayingLevel(1); }, 20 * 60));
+        ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_RETRY; }, 10 * 60));
+    } else {
+        ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
+        if (c.nextTitleShown) {
+            ASSERT_TRUE(RunUntil(h, [&] { return LevelAt() == 1 && Pending() == PENDING_NEXT_LEVEL; }, 5 * 60));
+        }
+    }
+    SPlayerRecord* ann = GetGameData()->m_pCurrentPlayer;
+    const int score = ann->score, lives = ann->lives;
+    ASSERT_GT(score, 0) << "the first level's bonus is in the profile";
+    ASSERT_EQ(lives, c.ending == LIFE_LOST ? 2 : 3);
+
+    // Left before the end's next step.
+    if (c.way == EXIT) {
+        h.Key(HGEK_ESCAPE);
+        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MENU"); }, 10));
+        h.Frames(40);
+        h.Click(kExitX, kExitY);
+        ASSERT_TRUE(RunUntil(h, [&] { return Play() == nullptr && h.Find("MenuScreen"); }, 5 * 60));
+        h.Frames(40);
+    } else {
+        h.Close();
+        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("Q_EXIT"); }, 30));
+        h.Frames(30);
+        h.Key(HGEK_ENTER);
+        EXPECT_FALSE(h.Frames(3)) << "the program quits";
+        h.Stop();
+        ASSERT_TRUE(h.Start());
+        ToMainMenu(h);
+    }
+    ann = GetGameData()->m_pCurrentPlayer;
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->score, score);
+    EXPECT_EQ(ann->lives, lives);
+
+    h.Click(kMenuPlayX, kMenuPlayY);
+    if (c.ending == WON_LAST_OF_STOP) {
+        // As the finished stop leaves it: nothing to continue, the next stop selected and reached.
+        EXPECT_EQ(ann->fieldKind, 0);
+        EXPECT_EQ(ann->selectedStop, 2);
+        EXPECT_EQ(ann->reachedStop, 2);
+        EXPECT_TRUE(RunUntil(h, [&] { return h.Find("MapScreen"); }, 60));
+        EXPECT_FALSE(h.Find("CONT"));
+        h.Stop();
+        return;
+    }
+
+    // The next level (after a win) or the same one (after a lost life) starts afresh.
+    ASSERT_NE(ann->fieldKind, 0);
+    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("CONT"); }, 30));
+    h.Frames(30);
+    h.Key(HGEK_ENTER);
+    ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 30));
+    EXPECT_EQ(LevelAt(), 1) << "the stop's second level";
+    CFieldScreen* field = MainField();
+    EXPECT_LT(field->m_fElapsed, 0.5f) << "its clock starts anew";
+    h.Frames(60);
+    EXPECT_FALSE(field->IsOutcomeReported()) << "the fresh field is still in play";
+    EXPECT_EQ(Pending(), PENDING_NONE);
+    EXPECT_EQ(GetGameData()->m_Progress.score, score) << "no bonus is paid a second time";
+    EXPECT_EQ(GetGameData()->m_Progress.lives, lives) << "no life is taken a second time";
+    EXPECT_EQ(ann->lives, lives);
+
+    // After a win the fresh level can be won and pays its own bonus once.
+    if (c.ending == WON) {
+        ASSERT_TRUE(PlayUntil(h, [&] { return PlayingLevel(1); }, 5 * 60));
+        WinTheBoard(h);
+        ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
+        EXPECT_GT(ann->score, score);
+    }
+    h.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LeaveAtLevelEnd, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
