@@ -13,6 +13,8 @@
 #include "game/PlayScreen.h"
 #include "gamedata/GameData.h"
 #include "match3/FieldScreen.h"
+#include "minigames/bricks/BricksField.h"
+#include "minigames/hidden/HiddenField.h"
 #include "platform/TestControl.h"
 #include "support/AppHarness.h"
 
@@ -92,17 +94,21 @@ struct LeaveCase {
     Ending ending;
     Way way;
     bool nextTitleShown;  // left once the next level's title is up (the stop has moved on)
+    const char* nextLevel;  // the game's own level played second, under the data folder; null: one click
+    int nextKind;
 };
 
 const LeaveCase kCases[] = {
-    {"WonThenExit", WON, EXIT, false},
-    {"WonThenRestart", WON, CLOSE_AND_RESTART, false},
-    {"WonNextTitleShownThenExit", WON, EXIT, true},
-    {"WonNextTitleShownThenRestart", WON, CLOSE_AND_RESTART, true},
-    {"WonLastOfStopThenExit", WON_LAST_OF_STOP, EXIT, false},
-    {"WonLastOfStopThenRestart", WON_LAST_OF_STOP, CLOSE_AND_RESTART, false},
-    {"LifeLostThenExit", LIFE_LOST, EXIT, false},
-    {"LifeLostThenRestart", LIFE_LOST, CLOSE_AND_RESTART, false},
+    {"WonThenExit", WON, EXIT, false, nullptr, FIELD_CLICK},
+    {"WonThenRestart", WON, CLOSE_AND_RESTART, false, nullptr, FIELD_CLICK},
+    {"WonNextTitleShownThenExit", WON, EXIT, true, nullptr, FIELD_CLICK},
+    {"WonNextTitleShownThenRestart", WON, CLOSE_AND_RESTART, true, nullptr, FIELD_CLICK},
+    {"WonThenRestartIntoBricks", WON, CLOSE_AND_RESTART, false, "Level/bricks/bricks_05_2.xml", FIELD_BRICKS},
+    {"WonThenExitIntoHidden", WON, EXIT, false, "Level/hidden/hidden_04_1.xml", FIELD_HIDDEN},
+    {"WonLastOfStopThenExit", WON_LAST_OF_STOP, EXIT, false, nullptr, FIELD_CLICK},
+    {"WonLastOfStopThenRestart", WON_LAST_OF_STOP, CLOSE_AND_RESTART, false, nullptr, FIELD_CLICK},
+    {"LifeLostThenExit", LIFE_LOST, EXIT, false, nullptr, FIELD_CLICK},
+    {"LifeLostThenRestart", LIFE_LOST, CLOSE_AND_RESTART, false, nullptr, FIELD_CLICK},
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
@@ -115,8 +121,11 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     const LeaveCase& c = GetParam();
     AppHarness h;
     hgeTest::SetRenderEvery(4);
+    std::string next = kOneClickLevel;
+    if (c.nextLevel) next = corvtest::ReadWhole(std::string(CORV_BUILD_DIR) + "/data/" + c.nextLevel);
+    ASSERT_FALSE(next.empty());
     if (c.ending == WON)
-        h.UseFixtureWorld({{kOneClickLevel, kOneClickLevel}});
+        h.UseFixtureWorld({{kOneClickLevel, next}});
     else if (c.ending == WON_LAST_OF_STOP)
         h.UseFixtureWorld({{kOneClickLevel}, {kOneClickLevel}});
     else
@@ -198,7 +207,14 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 30));
     EXPECT_EQ(LevelAt(), 1) << "the stop's second level";
     CFieldScreen* field = MainField();
+    EXPECT_EQ(field->GetKind(), c.nextKind);
     EXPECT_LT(field->m_fElapsed, 0.5f) << "its clock starts anew";
+    if (CBricksField* bricks = dynamic_cast<CBricksField*>(field)) {
+        EXPECT_FALSE(bricks->m_Bricks.empty()) << "the level's bricks, as its file lays them";
+    }
+    if (CHiddenField* hidden = dynamic_cast<CHiddenField*>(field)) {
+        EXPECT_FALSE(hidden->m_Objects.empty()) << "the level's objects, as its file lays them";
+    }
     h.Frames(60);
     EXPECT_FALSE(field->IsOutcomeReported()) << "the fresh field is still in play";
     EXPECT_EQ(Pending(), PENDING_NONE);
@@ -207,7 +223,7 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     EXPECT_EQ(ann->lives, lives);
 
     // After a win the fresh level can be won and pays its own bonus once.
-    if (c.ending == WON) {
+    if (c.ending == WON && !c.nextLevel) {
         ASSERT_TRUE(PlayUntil(h, [&] { return PlayingLevel(1); }, 5 * 60));
         WinTheBoard(h);
         ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
