@@ -96,6 +96,7 @@ struct LeaveCase {
     bool nextTitleShown;  // left once the next level's title is up (the stop has moved on)
     const char* nextLevel;  // the game's own level played second, under the data folder; null: one click
     int nextKind;
+    const char* firstLevel = nullptr;  // the same for the level played first, won with the debug key
 };
 
 const LeaveCase kCases[] = {
@@ -105,6 +106,9 @@ const LeaveCase kCases[] = {
     {"WonNextTitleShownThenRestart", WON, CLOSE_AND_RESTART, true, nullptr, FIELD_CLICK},
     {"WonThenRestartIntoBricks", WON, CLOSE_AND_RESTART, false, "Level/bricks/bricks_05_2.xml", FIELD_BRICKS},
     {"WonThenExitIntoHidden", WON, EXIT, false, "Level/hidden/hidden_04_1.xml", FIELD_HIDDEN},
+    // A hidden-object record carries no progress: played again, its win would pay
+    // its bonus onto a score that holds it already.
+    {"WonHiddenThenRestart", WON, CLOSE_AND_RESTART, false, nullptr, FIELD_CLICK, "Level/hidden/hidden_04_1.xml"},
     {"WonLastOfStopThenExit", WON_LAST_OF_STOP, EXIT, false, nullptr, FIELD_CLICK},
     {"WonLastOfStopThenRestart", WON_LAST_OF_STOP, CLOSE_AND_RESTART, false, nullptr, FIELD_CLICK},
     {"LifeLostThenExit", LIFE_LOST, EXIT, false, nullptr, FIELD_CLICK},
@@ -124,8 +128,14 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     std::string next = kOneClickLevel;
     if (c.nextLevel) next = corvtest::ReadWhole(std::string(CORV_BUILD_DIR) + "/data/" + c.nextLevel);
     ASSERT_FALSE(next.empty());
+    std::string first = kOneClickLevel;
+    if (c.firstLevel) {
+        first = corvtest::ReadWhole(std::string(CORV_BUILD_DIR) + "/data/" + c.firstLevel);
+        ASSERT_FALSE(first.empty());
+        h.WriteIni("[SYSTEM]\n_HOTKEYS=1\n");
+    }
     if (c.ending == WON)
-        h.UseFixtureWorld({{kOneClickLevel, next}});
+        h.UseFixtureWorld({{first, next}});
     else if (c.ending == WON_LAST_OF_STOP)
         h.UseFixtureWorld({{kOneClickLevel}, {kOneClickLevel}});
     else
@@ -146,7 +156,15 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     h.Frames(40);
     h.Click(kMapPlayX, kMapPlayY);
     ASSERT_TRUE(RunUntil(h, [&] { return PlayingLevel(0); }, 10 * 60));
-    WinTheBoard(h);
+    if (c.firstLevel) {
+        int frame = 0;  // N completes the field
+        ASSERT_TRUE(PlayUntil(h, [&] {
+            if (++frame % 30 == 0 && Pending() == PENDING_NONE) h.Key(HGEK_N);
+            return Pending() != PENDING_NONE;
+        }, 60 * 60));
+    } else {
+        WinTheBoard(h);
+    }
 
     // The level ends: won (its time bonus counted and saved), or, on the second
     // level, lost to the clock.
