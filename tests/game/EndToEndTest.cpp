@@ -18,16 +18,10 @@
 #include "support/AppHarness.h"
 
 using namespace CORVFramework;
-using corvtest::AppHarness;
+using namespace corvtest;
 
 namespace {
 
-// Three pearls, one on a stone: one click on the group wins it.
-const char* kOneClickLevel =
-    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
-    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
-    "<stone><char>S</char><texture>StoneSand</texture></stone>"
-    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
 // A lone stone nothing can break: the clock runs out after 2 s.
 const char* kTimeOutLevel =
     "<match3 type=\"click\"><bg>BgKelp</bg><time>2</time>"
@@ -35,45 +29,31 @@ const char* kTimeOutLevel =
     "<stone><char>S</char><texture>StoneSand</texture></stone>"
     "<field x=\"500\" y=\"300\" c=\"1\" r=\"1\"><active>S</active></field></match3>";
 
-// Frames until `done` holds, at most `limit`; false when it never did.
-bool RunUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        if (!h.Frames(1)) return false;
-    }
-    return done();
-}
-
 bool FileExists(AppHarness& h, const char* rel) {
     return std::filesystem::exists(h.FsPath(rel));
 }
 
 void PassTheLogos(AppHarness& h) {
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("DistrLogoScreen") != nullptr; }, 30));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("DistrLogoScreen") != nullptr; }, 30));
     h.Key(HGEK_SPACE);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("StudioLogoScreen") != nullptr; }, 10));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("StudioLogoScreen") != nullptr; }, 10));
     h.Frames(2);
     h.Click(400, 300);  // a mouse press skips too
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MenuScreen") != nullptr; }, 10));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("MenuScreen") != nullptr; }, 10));
     h.Frames(40);
 }
 
 // From the main menu through the map into stop 1's first level, playing.
 void MenuToPlay(AppHarness& h) {
     ASSERT_TRUE(h.ClickWidget("1"));  // PLAY
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MapScreen") != nullptr; }, 120));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("MapScreen") != nullptr; }, 120));
     h.Frames(90);
     for (int i = 0; i < 3 && h.Find("MermaidScreen"); ++i) {  // the welcome message, the first time
         h.Click(400, 400);                                     // its OK
         h.Frames(60);
     }
     ASSERT_TRUE(h.ClickWidget("PL"));
-    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pPlayScreen != nullptr; }, 120));
-}
-
-CFieldScreen* MainField() {
-    CPlayScreen* play = GetGameData()->m_pPlayScreen;
-    return play ? play->GetMainField() : nullptr;
+    ASSERT_TRUE(h.RunUntil([&] { return GetGameData()->m_pPlayScreen != nullptr; }, 120));
 }
 
 CMatch3Field* MainBoard() { return dynamic_cast<CMatch3Field*>(MainField()); }
@@ -104,27 +84,27 @@ TEST(EndToEnd, APlayerThroughTheGameAndBackAfterARestart) {
         MenuToPlay(h);
         // The level opens after its title. A click while the pearls still pop in is
         // not taken; once they rest, a click on them wins the level.
-        ASSERT_TRUE(RunUntil(h, BoardPlaying, 10 * 60));
+        ASSERT_TRUE(h.RunUntil(BoardPlaying, 10 * 60));
         ASSERT_TRUE(MainBoard()->IsAnimating());
         h.Click(550, 300);
         EXPECT_EQ(GetGameData()->m_Progress.score, 0) << "no tile takes a click while popping in";
         EXPECT_TRUE(MainBoard()->HasStones());
-        ASSERT_TRUE(RunUntil(h, BoardSettled, 60));
+        ASSERT_TRUE(h.RunUntil(BoardSettled, 60));
         EXPECT_FALSE(FileExists(h, "data/users.dat"));
         h.Click(550, 300);  // move, frame, press: no earlier hover needed
         h.Frames(20);
-        ASSERT_TRUE(RunUntil(h, [&] { return FileExists(h, "data/users.dat"); }, 40 * 60)) << "the win saves";
+        ASSERT_TRUE(h.RunUntil([&] { return FileExists(h, "data/users.dat"); }, 40 * 60)) << "the win saves";
         EXPECT_TRUE(FileExists(h, "data/scores.dat"));
         const int scoreAfterWin = GetGameData()->m_Progress.score;
         EXPECT_GT(scoreAfterWin, 0);
 
         // The next level cannot be won: three lives go to the clock, then the game is over
         // and the score enters the empty table.
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("ScoresScreen") != nullptr; }, 60 * 60));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("ScoresScreen") != nullptr; }, 60 * 60));
         EXPECT_EQ(GetGameData()->m_Scores.back()->score, scoreAfterWin) << "the run's score is the best";
         h.Frames(120);
         h.Key(HGEK_ESCAPE);  // the table closes
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MenuScreen") && !GetGameData()->m_pPlayScreen; }, 20 * 60));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("MenuScreen") && !GetGameData()->m_pPlayScreen; }, 20 * 60));
         EXPECT_EQ(GetGameData()->m_pCurrentPlayer->lives, 3) << "a new run";
         EXPECT_EQ(GetGameData()->m_pCurrentPlayer->fieldKind, 0) << "nothing to continue after a game over";
         h.Frames(60);
@@ -134,10 +114,10 @@ TEST(EndToEnd, APlayerThroughTheGameAndBackAfterARestart) {
         h.Frames(5 * 60);
         ASSERT_TRUE(MainField());
         ASSERT_TRUE(h.ClickWidget("MN"));
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MENU") != nullptr; }, 60));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("MENU") != nullptr; }, 60));
         h.Frames(30);
         ASSERT_TRUE(h.ClickWidget("3"));  // EXIT
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MenuScreen") && !GetGameData()->m_pPlayScreen; }, 20 * 60));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("MenuScreen") && !GetGameData()->m_pPlayScreen; }, 20 * 60));
         EXPECT_NE(GetGameData()->m_pCurrentPlayer->fieldKind, 0) << "the level left midway is kept";
         h.Frames(30);
 
@@ -148,10 +128,10 @@ TEST(EndToEnd, APlayerThroughTheGameAndBackAfterARestart) {
         ASSERT_TRUE(GetGameData()->m_pCurrentPlayer) << "the player file names the current player";
         ASSERT_NE(GetGameData()->m_pCurrentPlayer->fieldKind, 0);
         ASSERT_TRUE(h.ClickWidget("1"));  // PLAY
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("CONT") != nullptr; }, 60));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("CONT") != nullptr; }, 60));
         h.Frames(30);
         h.Key(HGEK_ENTER);  // YES: continue
-        ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 120));
+        ASSERT_TRUE(h.RunUntil([&] { return MainField() != nullptr; }, 120));
         EXPECT_EQ(GetGameData()->m_pCurrentPlayer->fieldKind, 0) << "the record is dropped once read";
         h.Frames(120);
         EXPECT_TRUE(h.SavePNG("resumed.png"));

@@ -35,16 +35,10 @@
 
 namespace fs = std::filesystem;
 using namespace CORVFramework;
-using corvtest::AppHarness;
+using namespace corvtest;
 
 namespace {
 
-// Three pearls, one on a stone: one click on the group wins it.
-const char* kOneClickLevel =
-    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
-    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
-    "<stone><char>S</char><texture>StoneSand</texture></stone>"
-    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
 
 const int kPlayers = 4;
 const int kCurrent = 1;       // the profile that plays
@@ -72,11 +66,6 @@ std::set<std::string> Temporaries(const std::string& folder) {
     for (const fs::directory_entry& e : fs::directory_iterator(folder))
         if (IsTemporary(e.path().filename().string())) names.insert(e.path().filename().string());
     return names;
-}
-
-CFieldScreen* MainField() {
-    CPlayScreen* play = GetGameData()->m_pPlayScreen;
-    return play ? play->GetMainField() : nullptr;
 }
 
 bool Shown(CScreenEntity* s, const char* name) { return s && s->m_sName == name && s->m_fAlpha >= 1.0f; }

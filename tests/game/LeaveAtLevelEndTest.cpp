@@ -19,20 +19,10 @@
 #include "support/AppHarness.h"
 
 using namespace CORVFramework;
-using corvtest::AppHarness;
+using namespace corvtest;
 
 namespace {
 
-const float kMenuPlayX = 90, kMenuPlayY = 120;  // main menu PLAY
-const float kMapPlayX = 700, kMapPlayY = 550;   // map PLAY
-const float kExitX = 400, kExitY = 370;         // in-game menu EXIT
-
-// Three pearls, one on a stone: one click on the group wins it.
-const char* kOneClickLevel =
-    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
-    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
-    "<stone><char>S</char><texture>StoneSand</texture></stone>"
-    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
 // The same board on a short clock, left alone until the time runs out.
 const char* kShortClockLevel =
     "<match3 type=\"click\"><bg>BgReef</bg><time>3</time>"
@@ -40,25 +30,7 @@ const char* kShortClockLevel =
     "<stone><char>S</char><texture>StoneSand</texture></stone>"
     "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
 
-bool RunUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        if (!h.Frames(1)) return false;
-    }
-    return done();
-}
-
-void ToMainMenu(AppHarness& h) {
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("DistrLogoScreen"); }, 20));
-    h.Key(HGEK_SPACE);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("StudioLogoScreen"); }, 10));
-    h.Key(HGEK_SPACE);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MenuScreen"); }, 10));
-    h.Frames(40);
-}
-
 CPlayScreen* Play() { return GetGameData()->m_pPlayScreen; }
-CFieldScreen* MainField() { return Play() ? Play()->GetMainField() : nullptr; }
 int Pending() { return Play() ? Play()->m_nPending : -1; }
 int LevelAt() {
     const SLocationRecord* at = GetGameData()->m_pCurrentLocation;
@@ -67,15 +39,6 @@ int LevelAt() {
 bool PlayingLevel(int position) {
     CFieldScreen* f = MainField();
     return f && LevelAt() == position && !f->m_bPaused && !f->IsOutcomeReported();
-}
-
-// Frames in which every hint window that comes up is closed with its OK.
-bool PlayUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
-    return RunUntil(h, [&] {
-        CScreenEntity* top = h.TopScreen();
-        if (top && top->m_sName == "HintScreen" && top->m_fAlpha >= 1.0f) h.Key(HGEK_ENTER);
-        return done();
-    }, limit);
 }
 
 // The one-click board of the running level is won.
@@ -141,24 +104,14 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     else
         h.UseFixtureWorld({{kOneClickLevel, kShortClockLevel}});
     ASSERT_TRUE(h.Start());
-    ToMainMenu(h);
+    ASSERT_TRUE(h.ToMainMenu());
 
-    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer == nullptr && h.Find("NP"); }, 60));
-    h.Frames(30);
-    h.Type("Ann");
-    h.Key(HGEK_ENTER);
-    ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer != nullptr; }, 30));
-    h.Frames(40);
-    h.Click(kMenuPlayX, kMenuPlayY);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MermaidScreen"); }, 2 * 60));
-    h.Frames(40);
-    h.Key(HGEK_ESCAPE);  // the welcome message's OK
-    h.Frames(40);
-    h.Click(kMapPlayX, kMapPlayY);
-    ASSERT_TRUE(RunUntil(h, [&] { return PlayingLevel(0); }, 10 * 60));
+    ASSERT_TRUE(h.NameFirstPlayer("Ann"));
+    ASSERT_TRUE(h.PlayFromMenuPastTheWelcome());
+    ASSERT_TRUE(h.RunUntil([&] { return PlayingLevel(0); }, 10 * 60));
     if (c.firstLevel) {
         int frame = 0;  // N completes the field
-        ASSERT_TRUE(PlayUntil(h, [&] {
+        ASSERT_TRUE(h.PlayUntil([&] {
             if (++frame % 30 == 0 && Pending() == PENDING_NONE) h.Key(HGEK_N);
             return Pending() != PENDING_NONE;
         }, 60 * 60));
@@ -169,12 +122,12 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     // The level ends: won (its time bonus counted and saved), or, on the second
     // level, lost to the clock.
     if (c.ending == LIFE_LOST) {
-        ASSERT_TRUE(PlayUntil(h, [&] { return PlayingLevel(1); }, 20 * 60));
-        ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_RETRY; }, 10 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return PlayingLevel(1); }, 20 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return Pending() == PENDING_RETRY; }, 10 * 60));
     } else {
-        ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
         if (c.nextTitleShown) {
-            ASSERT_TRUE(RunUntil(h, [&] { return LevelAt() == 1 && Pending() == PENDING_NEXT_LEVEL; }, 5 * 60));
+            ASSERT_TRUE(h.RunUntil([&] { return LevelAt() == 1 && Pending() == PENDING_NEXT_LEVEL; }, 5 * 60));
         }
     }
     SPlayerRecord* ann = GetGameData()->m_pCurrentPlayer;
@@ -185,20 +138,20 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
     // Left before the end's next step.
     if (c.way == EXIT) {
         h.Key(HGEK_ESCAPE);
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MENU"); }, 10));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("MENU"); }, 10));
         h.Frames(40);
         h.Click(kExitX, kExitY);
-        ASSERT_TRUE(RunUntil(h, [&] { return Play() == nullptr && h.Find("MenuScreen"); }, 5 * 60));
+        ASSERT_TRUE(h.RunUntil([&] { return Play() == nullptr && h.Find("MenuScreen"); }, 5 * 60));
         h.Frames(40);
     } else {
         h.Close();
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("Q_EXIT"); }, 30));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("Q_EXIT"); }, 30));
         h.Frames(30);
         h.Key(HGEK_ENTER);
         EXPECT_FALSE(h.Frames(3)) << "the program quits";
         h.Stop();
         ASSERT_TRUE(h.Start());
-        ToMainMenu(h);
+        ASSERT_TRUE(h.ToMainMenu());
     }
     ann = GetGameData()->m_pCurrentPlayer;
     ASSERT_NE(ann, nullptr);
@@ -211,7 +164,7 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
         EXPECT_EQ(ann->fieldKind, 0);
         EXPECT_EQ(ann->selectedStop, 2);
         EXPECT_EQ(ann->reachedStop, 2);
-        EXPECT_TRUE(RunUntil(h, [&] { return h.Find("MapScreen"); }, 60));
+        EXPECT_TRUE(h.RunUntil([&] { return h.Find("MapScreen"); }, 60));
         EXPECT_FALSE(h.Find("CONT"));
         h.Stop();
         return;
@@ -219,10 +172,10 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
 
     // The next level (after a win) or the same one (after a lost life) starts afresh.
     ASSERT_NE(ann->fieldKind, 0);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("CONT"); }, 30));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Find("CONT"); }, 30));
     h.Frames(30);
     h.Key(HGEK_ENTER);
-    ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 30));
+    ASSERT_TRUE(h.RunUntil([&] { return MainField() != nullptr; }, 30));
     EXPECT_EQ(LevelAt(), 1) << "the stop's second level";
     CFieldScreen* field = MainField();
     EXPECT_EQ(field->GetKind(), c.nextKind);
@@ -242,9 +195,9 @@ TEST_P(LeaveAtLevelEnd, TheEndedFieldIsNotPlayedAgain) {
 
     // After a win the fresh level can be won and pays its own bonus once.
     if (c.ending == WON && !c.nextLevel) {
-        ASSERT_TRUE(PlayUntil(h, [&] { return PlayingLevel(1); }, 5 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return PlayingLevel(1); }, 5 * 60));
         WinTheBoard(h);
-        ASSERT_TRUE(PlayUntil(h, [&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return Pending() == PENDING_NEXT_LEVEL; }, 20 * 60));
         EXPECT_GT(ann->score, score);
     }
     h.Stop();

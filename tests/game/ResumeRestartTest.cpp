@@ -23,52 +23,10 @@
 #include "support/AppHarness.h"
 
 using namespace CORVFramework;
-using corvtest::AppHarness;
+using namespace corvtest;
 
 namespace {
 
-const float kMenuPlayX = 90, kMenuPlayY = 120;  // main menu PLAY
-const float kMapPlayX = 700, kMapPlayY = 550;   // map PLAY
-const float kExitX = 400, kExitY = 370;         // in-game menu EXIT
-
-// Three pearls, one on a stone: one click on the group wins it.
-const char* kOneClickLevel =
-    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
-    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
-    "<stone><char>S</char><texture>StoneSand</texture></stone>"
-    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
-
-bool RunUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        if (done()) return true;
-        if (!h.Frames(1)) return false;
-    }
-    return done();
-}
-
-// Frames in which every hint window that comes up is closed with its OK (Enter).
-bool PlayUntil(AppHarness& h, const std::function<bool()>& done, int limit) {
-    return RunUntil(h, [&] {
-        CScreenEntity* top = h.TopScreen();
-        if (top && top->m_sName == "HintScreen" && top->m_fAlpha >= 1.0f) h.Key(HGEK_ENTER);
-        return done();
-    }, limit);
-}
-
-// Start-up through the load screen and both logos to a faded-in main menu.
-void ToMainMenu(AppHarness& h) {
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("DistrLogoScreen"); }, 20));
-    h.Key(HGEK_SPACE);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("StudioLogoScreen"); }, 10));
-    h.Key(HGEK_SPACE);
-    ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MenuScreen"); }, 10));
-    h.Frames(40);
-}
-
-CFieldScreen* MainField() {
-    CPlayScreen* play = GetGameData()->m_pPlayScreen;
-    return play ? play->GetMainField() : nullptr;
-}
 
 bool Playing(int kind) {
     CFieldScreen* f = MainField();
@@ -133,7 +91,7 @@ void OpenAPair(AppHarness& h) {
         h.Click(field->GetAbsX() + b->HomeX(), field->GetAbsY() + b->HomeY());
         h.Frames(20);
     }
-    ASSERT_TRUE(PlayUntil(h, [&] { return field->m_Bricks.size() == before - 2; }, 5 * 60));
+    ASSERT_TRUE(h.PlayUntil([&] { return field->m_Bricks.size() == before - 2; }, 5 * 60));
 }
 
 // Hidden objects: one wanted object is clicked and lands in its line.
@@ -153,7 +111,7 @@ void FindAnObject(AppHarness& h) {
         h.MoveMouse(x, y);
         h.Frames(10);
         h.Click(x, y);
-        PlayUntil(h, [&] { return field->m_Objects.size() < before; }, 3 * 60);
+        h.PlayUntil([&] { return field->m_Objects.size() < before; }, 3 * 60);
     }
     ASSERT_EQ(field->m_Objects.size(), before - 1) << "an object was found";
 }
@@ -188,32 +146,20 @@ TEST_P(ResumeRestart, LeftMidwayComesBackThroughContinueAfterARestart) {
         ASSERT_FALSE(level.empty());
         h.UseFixtureWorld({{kOneClickLevel, level}});
         ASSERT_TRUE(h.Start());
-        ToMainMenu(h);
+        ASSERT_TRUE(h.ToMainMenu());
 
         // A new player: the menu asks for the name by itself.
-        ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer == nullptr && h.Find("NP"); }, 60));
-        h.Frames(30);
-        h.Type("Ann");
-        h.Key(HGEK_ENTER);
-        ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pCurrentPlayer != nullptr; }, 30));
-        h.Frames(40);
+        ASSERT_TRUE(h.NameFirstPlayer("Ann"));
 
         // Menu PLAY, the map's welcome closed, map PLAY; the first level is won with one click.
-        h.Click(kMenuPlayX, kMenuPlayY);
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MapScreen"); }, 60));
-        h.Frames(60);
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MermaidScreen"); }, 60));
-        h.Frames(40);
-        h.Key(HGEK_ESCAPE);  // the welcome message's OK
-        h.Frames(40);
-        h.Click(kMapPlayX, kMapPlayY);
-        ASSERT_TRUE(RunUntil(h, [&] { return Playing(FIELD_CLICK); }, 10 * 60));
+        ASSERT_TRUE(h.PlayFromMenuPastTheWelcome());
+        ASSERT_TRUE(h.RunUntil([&] { return Playing(FIELD_CLICK); }, 10 * 60));
         h.Frames(2 * 60);  // the cells fly in
         h.MoveMouse(550, 300);
         h.Frames(30);
         h.Click(550, 300);
         SPlayerRecord* ann = GetGameData()->m_pCurrentPlayer;
-        ASSERT_TRUE(PlayUntil(h, [&] {
+        ASSERT_TRUE(h.PlayUntil([&] {
             const SLocationRecord* at = GetGameData()->m_pCurrentLocation;
             return at && at->currentLevel == 1 && (Playing(c.kinds[0]) || Playing(c.kinds[1]));
         }, 40 * 60));
@@ -223,13 +169,13 @@ TEST_P(ResumeRestart, LeftMidwayComesBackThroughContinueAfterARestart) {
 
         // Played a little, then left through the in-game menu's EXIT: stored, back at the main menu.
         ASSERT_NO_FATAL_FAILURE(c.play(h));
-        ASSERT_TRUE(PlayUntil(h, [&] { return MainField()->m_fElapsed > 2.0f; }, 10 * 60));
-        ASSERT_TRUE(PlayUntil(h, [&] { return h.TopScreen() && h.TopScreen()->m_sName == "PlayScreen"; }, 5 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return MainField()->m_fElapsed > 2.0f; }, 10 * 60));
+        ASSERT_TRUE(h.PlayUntil([&] { return h.TopScreen() && h.TopScreen()->m_sName == "PlayScreen"; }, 5 * 60));
         h.Key(HGEK_ESCAPE);
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("MENU"); }, 10));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("MENU"); }, 10));
         h.Frames(40);
         h.Click(kExitX, kExitY);
-        ASSERT_TRUE(RunUntil(h, [&] { return GetGameData()->m_pPlayScreen == nullptr && h.Find("MenuScreen"); }, 5 * 60));
+        ASSERT_TRUE(h.RunUntil([&] { return GetGameData()->m_pPlayScreen == nullptr && h.Find("MenuScreen"); }, 5 * 60));
         ASSERT_EQ(ann->fieldKind, kind);
         ASSERT_NE(ann->field, nullptr);
         const std::string layout = Layout(ann->field);
@@ -240,17 +186,17 @@ TEST_P(ResumeRestart, LeftMidwayComesBackThroughContinueAfterARestart) {
 
         // The second program on the same folder: the record came back from the file whole.
         ASSERT_TRUE(h.Start());
-        ToMainMenu(h);
+        ASSERT_TRUE(h.ToMainMenu());
         ann = GetGameData()->m_pCurrentPlayer;
         ASSERT_NE(ann, nullptr);
         EXPECT_EQ(ann->name, "Ann");
         ASSERT_EQ(ann->fieldKind, kind);
         EXPECT_EQ(Layout(ann->field), layout);
         h.Click(kMenuPlayX, kMenuPlayY);
-        ASSERT_TRUE(RunUntil(h, [&] { return h.Find("CONT"); }, 30));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("CONT"); }, 30));
         h.Frames(30);
         h.Key(HGEK_ENTER);
-        ASSERT_TRUE(RunUntil(h, [&] { return MainField() != nullptr; }, 30));
+        ASSERT_TRUE(h.RunUntil([&] { return MainField() != nullptr; }, 30));
 
         CPlayScreen* play = GetGameData()->m_pPlayScreen;
         CFieldScreen* field = MainField();
@@ -279,7 +225,7 @@ TEST_P(ResumeRestart, LeftMidwayComesBackThroughContinueAfterARestart) {
 
         // The clock runs on; a match-3 board's starts once its cells have flown in again,
         // as a board read from its level file does.
-        EXPECT_TRUE(PlayUntil(h, [&] { return field->m_fElapsed > elapsed + 1.0f; }, 4 * 60))
+        EXPECT_TRUE(h.PlayUntil([&] { return field->m_fElapsed > elapsed + 1.0f; }, 4 * 60))
             << "clock stands at " << field->m_fElapsed;
         EXPECT_EQ(play->m_nPending, PENDING_NONE);
         EXPECT_TRUE(play->m_pGameScreen && !play->m_pGameScreen->m_bPaused);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include "framework/EntityManager.h"
 #include "framework/ScreenEntity.h"
+#include "game/PlayScreen.h"
 #include "gamedata/GameData.h"
 #include "platform/GamePath.h"
 #include "platform/TestControl.h"
@@ -13,6 +14,12 @@ namespace fs = std::filesystem;
 using namespace CORVFramework;
 
 namespace corvtest {
+
+const char* const kOneClickLevel =
+    "<match3 type=\"click\"><bg>BgReef</bg><time>20</time>"
+    "<unit><char>A</char><texture>UnitPearl</texture></unit>"
+    "<stone><char>S</char><texture>StoneSand</texture></stone>"
+    "<field x=\"500\" y=\"300\" c=\"3\" r=\"1\"><active>S00</active></field></match3>";
 
 namespace {
 int g_Serial = 0;
@@ -154,6 +161,55 @@ bool AppHarness::ClickWidget(const std::string& name) {
     if (!w) return false;
     Click(w->GetAbsX(), w->GetAbsY());
     return true;
+}
+
+bool AppHarness::RunUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (!Frames(1)) return false;
+    }
+    return done();
+}
+
+bool AppHarness::PlayUntil(const std::function<bool()>& done, int limit) {
+    return RunUntil([&] {
+        CScreenEntity* top = TopScreen();
+        if (top && top->m_sName == "HintScreen" && top->m_fAlpha >= 1.0f) Key(HGEK_ENTER);
+        return done();
+    }, limit);
+}
+
+bool AppHarness::ToMainMenu() {
+    if (!RunUntil([&] { return Find("DistrLogoScreen") != nullptr; }, 20)) return false;
+    Key(HGEK_SPACE);
+    if (!RunUntil([&] { return Find("StudioLogoScreen") != nullptr; }, 10)) return false;
+    Key(HGEK_SPACE);
+    if (!RunUntil([&] { return Find("MenuScreen") != nullptr; }, 10)) return false;
+    return Frames(40);
+}
+
+bool AppHarness::NameFirstPlayer(const char* name) {
+    if (!RunUntil([&] { return GetGameData()->m_pCurrentPlayer == nullptr && Find("NP"); }, 60)) return false;
+    Frames(30);
+    Type(name);
+    Key(HGEK_ENTER);
+    if (!RunUntil([&] { return GetGameData()->m_pCurrentPlayer != nullptr; }, 30)) return false;
+    return Frames(40);
+}
+
+bool AppHarness::PlayFromMenuPastTheWelcome() {
+    Click(kMenuPlayX, kMenuPlayY);
+    if (!RunUntil([&] { return Find("MermaidScreen") != nullptr; }, 2 * 60)) return false;
+    Frames(40);
+    Key(HGEK_ESCAPE);  // the welcome message's OK
+    Frames(40);
+    Click(kMapPlayX, kMapPlayY);
+    return Running();
+}
+
+CFieldScreen* MainField() {
+    CPlayScreen* play = GetGameData()->m_pPlayScreen;
+    return play ? play->GetMainField() : nullptr;
 }
 
 CEntity* AppHarness::Find(const std::string& name) {

@@ -10,6 +10,7 @@
 //   h.Stop();                        // Shutdown and delete, as the program does
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "game/GameApp.h"
@@ -18,10 +19,21 @@
 
 namespace CORVFramework {
 class CEntity;
+class CFieldScreen;
 class CScreenEntity;
 }  // namespace CORVFramework
 
 namespace corvtest {
+
+// A click board of three pearls, one on a stone, on a 20 s clock: one click on the
+// group (at 550, 300) wins it.
+extern const char* const kOneClickLevel;
+// Where the game's buttons stand: the main menu's PLAY, the map's PLAY, the in-game menu's EXIT.
+const float kMenuPlayX = 90, kMenuPlayY = 120;
+const float kMapPlayX = 700, kMapPlayY = 550;
+const float kExitX = 400, kExitY = 370;
+// The running play screen's main field; null when none.
+CORVFramework::CFieldScreen* MainField();
 
 class AppHarness {
 public:
@@ -49,6 +61,17 @@ public:
     void Close();                  // the window's close button, then one frame
     // Clicks the live widget of that name at its place on the screen; false when there is none.
     bool ClickWidget(const std::string& name);
+    // Frames until `done` holds, at most `limit`; false when it never did or the loop ended.
+    bool RunUntil(const std::function<bool()>& done, int limit);
+    // The same, closing every hint window that comes up with its OK (Enter).
+    bool PlayUntil(const std::function<bool()>& done, int limit);
+    // From the start through the load screen and both logos (skipped by Space) to a
+    // faded-in main menu; false when it did not get there.
+    bool ToMainMenu();
+    // On a first run's main menu: the name it asks for by itself typed and taken.
+    bool NameFirstPlayer(const char* name);
+    // The main menu's PLAY, the map's first welcome message closed, the map's PLAY.
+    bool PlayFromMenuPastTheWelcome();
 
     // Live entities (drawn or pending) by name; null when none.
     CORVFramework::CEntity* Find(const std::string& name);
