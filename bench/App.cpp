@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include "BenchCommon.h"
 #include "framework/Engine.h"
@@ -26,7 +27,7 @@ namespace {
 
 // A game folder whose data/ links to the build tree's generated data, so the
 // player and score files are this benchmark's own.
-std::string MakeGameFolder(bool keepPlayers) {
+std::string MakeGameFolder(bool keepPlayers, bool windowed = false) {
     static const std::string root = std::string(CORV_BENCH_BUILD_DIR) + "/benchtmp/app." + std::to_string(getpid());
     if (!keepPlayers) {
         std::error_code ec;
@@ -38,6 +39,12 @@ std::string MakeGameFolder(bool keepPlayers) {
             fs::create_symlink(e.path(), root + "/data/" + name, ec);
         }
     }
+    // No ini: the game's default, full screen (letterboxed on the offscreen driver's
+    // 1024x768 desktop); windowed draws the 800x600 picture as it is.
+    if (windowed)
+        std::ofstream(root + "/app.ini") << "[SYSTEM]\nWindowed=1\n";
+    else
+        fs::remove(root + "/app.ini");
     SetGameRoot(root);
     return root;
 }
@@ -128,7 +135,7 @@ void BM_StartupToMenu_WithPlayerFile(benchmark::State& state) {
 
 // Frames of a screen after it has settled, uncapped; CPU time per frame.
 void BM_Frame_MainMenu(benchmark::State& state) {
-    MakeGameFolder(false);
+    MakeGameFolder(false, state.range(0) != 0);
     StartLoop();
     CGameApp* app = RunToMenu();
     GetGameData()->AddPlayer("Bench");
@@ -139,7 +146,7 @@ void BM_Frame_MainMenu(benchmark::State& state) {
 }
 
 void BM_Frame_LevelInPlay(benchmark::State& state) {
-    MakeGameFolder(false);
+    MakeGameFolder(false, state.range(0) != 0);
     StartLoop();
     CGameApp* app = RunToMenu();
     CGameData* data = GetGameData();
@@ -157,7 +164,7 @@ void BM_Frame_LevelInPlay(benchmark::State& state) {
 
 // The engine layer's loop with nothing drawn: the floor a frame can cost.
 void BM_Frame_BareLoop(benchmark::State& state) {
-    MakeGameFolder(false);
+    MakeGameFolder(false, state.range(0) != 0);
     StartLoop();
     CGameApp* app = new CGameApp;
     app->m_sResourceFile = "";
@@ -191,9 +198,10 @@ long PeakMemoryToMenuKiB() {
 
 BENCHMARK(BM_StartupToMenu_NewPlayerFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StartupToMenu_WithPlayerFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Frame_BareLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame_MainMenu)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame_LevelInPlay)->Unit(benchmark::kMicrosecond);
+// Argument 0: full screen, the game's default; 1: windowed.
+BENCHMARK(BM_Frame_BareLoop)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_Frame_MainMenu)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_Frame_LevelInPlay)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 int main(int argc, char** argv) {
     bench::UseOffscreenVideo();
@@ -203,10 +211,15 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double wall = 0, cpu = 0;
-    if (reporter.Ratio("BM_Frame_MainMenu", "BM_Frame_BareLoop", wall, cpu))
-        std::printf("main menu frame: %.3f ms CPU, %.1fx the bare loop\n", reporter.cpu["BM_Frame_MainMenu"] / 1000.0, cpu);
-    if (reporter.Ratio("BM_Frame_LevelInPlay", "BM_Frame_BareLoop", wall, cpu))
-        std::printf("level frame: %.3f ms CPU, %.1fx the bare loop\n", reporter.cpu["BM_Frame_LevelInPlay"] / 1000.0, cpu);
+    for (const char* mode : {"/0", "/1"}) {
+        const std::string bare = std::string("BM_Frame_BareLoop") + mode;
+        for (const char* what : {"BM_Frame_MainMenu", "BM_Frame_LevelInPlay"}) {
+            const std::string name = what + std::string(mode);
+            if (reporter.Ratio(name, bare, wall, cpu))
+                std::printf("%s: %.3f ms CPU, %.1fx the bare loop (%.3f ms)\n", name.c_str(), reporter.cpu[name] / 1000.0,
+                            cpu, reporter.cpu[bare] / 1000.0);
+        }
+    }
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(std::string(CORV_BENCH_BUILD_DIR) + "/benchtmp", ec);
