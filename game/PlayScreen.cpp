@@ -711,7 +711,6 @@ void CPlayScreen::OnAnswer(const std::string& key, bool yes)
         // The level has ended and its field is gone or going: what comes back
         // is the start that was pending, and the play screen leaves at once.
         StoreForLeaving();
-        StopTimer();
         OnFieldClosed();
         return;
     }

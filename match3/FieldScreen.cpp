@@ -1,9 +1,9 @@
 #include "match3/FieldScreen.h"
 
-#include <cstdio>
 #include "framework/AudioManager.h"
 #include "framework/Engine.h"
 #include "gamedata/FieldRecords.h"
+#include "match3/BoardAnim.h"
 #include "gamedata/GameData.h"
 
 namespace CORVFramework {
@@ -44,25 +44,19 @@ void CFieldScreen::StorePlace(SFieldRecord* rec) {
 
 void CFieldScreen::RestorePlace(const SFieldRecord* rec) {
     if (!rec) return;
-    auto log = [](const char* format, int a, int b) {
-        if (!g_Engine || !g_Engine->m_pHGE) return;
-        char line[256];
-        std::snprintf(line, sizeof line, format, a, b);
-        g_Engine->m_pHGE->System_Log("%s", line);
-    };
     CGameData* data = GetGameData();
     SLocationRecord* loc = data->FindLocation(rec->selectedStop);
     if (!loc) {
-        log("ERROR: Saved field names map stop %d, which has no location; the current one is kept",
-            int(rec->selectedStop), 0);
+        board::Log("ERROR: Saved field names map stop %d, which has no location; the current one is kept",
+                   int(rec->selectedStop));
         return;
     }
     int position = -1;
     for (size_t i = 0; i < loc->levels.size(); ++i)
         if (loc->levels[i] && loc->levels[i]->index == rec->levelIndex) position = int(i);  // the last match
     if (position < 0) {
-        log("ERROR: Saved field names level %d of map stop %d, which has none; the current one is kept",
-            int(rec->levelIndex), int(rec->selectedStop));
+        board::Log("ERROR: Saved field names level %d of map stop %d, which has none; the current one is kept",
+                   int(rec->levelIndex), int(rec->selectedStop));
         return;
     }
     if (data->m_pCurrentPlayer) data->m_pCurrentPlayer->selectedStop = rec->selectedStop;

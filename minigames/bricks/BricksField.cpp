@@ -13,22 +13,15 @@
 #include "framework/TextEntity.h"
 #include "gamedata/FieldRecords.h"
 #include "gamedata/GameData.h"
+#include "match3/BoardAnim.h"
 #include "match3/HintScreen.h"
 
 namespace CORVFramework {
 
 namespace {
 
-void AddToManager(CEntity* e) {
-    if (g_Engine && g_Engine->m_pEntityManager) g_Engine->m_pEntityManager->Add(e);
-}
-
-void Log(const char* format, int a = 0, int b = 0) {
-    if (!g_Engine || !g_Engine->m_pHGE) return;
-    char line[256];
-    std::snprintf(line, sizeof line, format, a, b);
-    g_Engine->m_pHGE->System_Log("%s", line);
-}
+using board::AddToManager;
+using board::Log;
 
 CTimer* NewTimer(CBricksField* field, int id) {
     CTimer* t = new CTimer(id, field);

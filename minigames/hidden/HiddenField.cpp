@@ -11,6 +11,7 @@
 #include "framework/StringManager.h"
 #include "gamedata/FieldRecords.h"
 #include "gamedata/GameData.h"
+#include "match3/BoardAnim.h"
 #include "match3/HintScreen.h"
 #include "minigames/hidden/HiddenScreen.h"
 #include "platform/hgeFont.h"
@@ -21,19 +22,11 @@ namespace CORVFramework {
 
 namespace {
 
-void AddToManager(CEntity* e) {
-    if (g_Engine && g_Engine->m_pEntityManager) g_Engine->m_pEntityManager->Add(e);
-}
+using board::AddToManager;
+using board::Log;
 
 void PlaySound(const char* name) {
     if (g_Engine && g_Engine->m_pAudioManager) g_Engine->m_pAudioManager->PlaySound(name);
-}
-
-void Log(const char* format, int a = 0, int b = 0) {
-    if (!g_Engine || !g_Engine->m_pHGE) return;
-    char line[256];
-    std::snprintf(line, sizeof line, format, a, b);
-    g_Engine->m_pHGE->System_Log("%s", line);
 }
 
 // The text of a fixed-size name field, even without its terminator.
